@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian machine:
+#   ./make.sh run    install what is missing, build, render the sample picture
+#   ./make.sh test   install, build, run every test, then again under ASan + UBSan
+#   ./make.sh bench  install, build optimised, run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(g++ cmake make pkg-config libagg-dev libpixman-1-dev libfontconfig-dev
+          libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
+          libgtest-dev libgmock-dev libbenchmark-dev)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "make.sh: installing ${missing[*]}"
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      apt=(sudo env DEBIAN_FRONTEND=noninteractive apt-get)
+    else
+      echo "make.sh: cannot install packages as $(id -un); run:" >&2
+      echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+  fi
+  "${apt[@]}" update -qq
+  "${apt[@]}" install -y -qq "${missing[@]}"
+}
+
+configure_build() {  # dir build-type extra-cmake-args...
+  local dir=$1 type=$2; shift 2
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() {  # dir
+  (cd "$1" && ctest --output-on-failure -j "$JOBS")
+}
+
+cmd=${1:-}
+case "$cmd" in
+  run)
+    install_missing
+    configure_build build RelWithDebInfo
+    mkdir -p out
+    ./build/tools/qvmap/qvmap out
+    ;;
+  test)
+    install_missing
+    configure_build build RelWithDebInfo
+    run_tests build
+    configure_build build-san Debug -DQV_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      run_tests build-san
+    ;;
+  bench)
+    install_missing
+    configure_build build-bench Release -DQV_BENCH=ON
+    for b in build-bench/bench/bench_*; do
+      [ -x "$b" ] && "$b" --benchmark_min_time=0.2
+    done
+    ;;
+  *)
+    echo "usage: ./make.sh run | test | bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,106 @@
+#include "support/pixels.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <vector>
+
+namespace qvtest {
+
+DibCanvas::DibCanvas(int width, int height, bool bottomUp) : width_(width), height_(height), bottomUp_(bottomUp) {
+  BITMAPINFO bmi;
+  std::memset(&bmi, 0, sizeof bmi);
+  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bmi.bmiHeader.biWidth = width;
+  bmi.bmiHeader.biHeight = bottomUp ? height : -height;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  dc_ = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bits_ = static_cast<uint8_t*>(bits);
+  if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
+}
+
+DibCanvas::~DibCanvas() {
+  if (dc_ && old_) SelectObject(dc_, old_);
+  if (bitmap_) DeleteObject(bitmap_);
+  if (dc_) DeleteDC(dc_);
+}
+
+uint32_t DibCanvas::at(int x, int y) const {
+  if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0xDEADBEEFu;
+  int row = bottomUp_ ? height_ - 1 - y : y;
+  uint32_t v;
+  std::memcpy(&v, bits_ + size_t(row) * width_ * 4 + size_t(x) * 4, 4);
+  return v;
+}
+
+void DibCanvas::fill(uint32_t argb) {
+  if (!bits_) return;
+  for (int i = 0; i < width_ * height_; ++i) std::memcpy(bits_ + size_t(i) * 4, &argb, 4);
+}
+
+int DibCanvas::count(uint32_t argb, bool ignoreAlpha) const {
+  uint32_t mask = ignoreAlpha ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  int n = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if ((at(x, y) & mask) == (argb & mask)) ++n;
+  return n;
+}
+
+std::string DibCanvas::dump(const std::string& name) const {
+  std::vector<uint32_t> px(size_t(width_) * height_);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) px[size_t(y) * width_ + x] = at(x, y) | 0xFF000000u;
+  std::string path = outputDir() + "/" + name + ".png";
+  writePng(path, px.data(), width_, height_, width_ * 4);
+  return path;
+}
+
+std::string outputDir() {
+  const char* env = std::getenv("QV_TEST_OUTPUT");
+  std::string dir = env && *env ? env : ".";
+  ::mkdir(dir.c_str(), 0755);
+  return dir;
+}
+
+bool writePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(size_t(width) * 4);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                            size_t(y) * strideBytes);
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = src[x];
+      row[x * 4 + 0] = uint8_t(p >> 16);
+      row[x * 4 + 1] = uint8_t(p >> 8);
+      row[x * 4 + 2] = uint8_t(p);
+      row[x * 4 + 3] = uint8_t(p >> 24);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace qvtest
