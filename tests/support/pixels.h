@@ -39,9 +39,6 @@ class DibCanvas {
   uint8_t* bits_ = nullptr;
 };
 
-// Writes 32-bit 0xAARRGGBB rows (top row first) as an RGBA PNG.
-bool writePng(const std::string& path, const uint32_t* pixels, int width, int height, int strideBytes);
-
 // The directory failing pixel tests write into.
 std::string outputDir();
 

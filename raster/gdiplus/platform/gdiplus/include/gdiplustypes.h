@@ -477,7 +477,7 @@ class BitmapData {
   UINT Width;
   UINT Height;
   INT Stride;
-  PixelFormat PixelFormat;
+  Gdiplus::PixelFormat PixelFormat;
   void* Scan0;
   UINT_PTR Reserved;
 };
