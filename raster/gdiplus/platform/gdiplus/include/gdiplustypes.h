@@ -16,13 +16,17 @@
 
 namespace Gdiplus {
 
+// Every enumeration has INT as its underlying type: values arrive from
+// callers as 32-bit integers, and an out-of-range one must be representable
+// so that the flat API can refuse it.
+
 typedef float REAL;
 typedef uint32_t ARGB;
 typedef uint32_t GraphicsState;
 typedef uint32_t GraphicsContainer;
 typedef int32_t PixelFormat;
 
-enum Status {
+enum Status : INT {
   Ok = 0,
   GenericError = 1,
   InvalidParameter = 2,
@@ -47,7 +51,7 @@ enum Status {
   ProfileNotFound = 21,
 };
 
-enum Unit {
+enum Unit : INT {
   UnitWorld = 0,
   UnitDisplay = 1,
   UnitPixel = 2,
@@ -57,7 +61,7 @@ enum Unit {
   UnitMillimeter = 6,
 };
 
-enum SmoothingMode {
+enum SmoothingMode : INT {
   SmoothingModeInvalid = -1,
   SmoothingModeDefault = 0,
   SmoothingModeHighSpeed = 1,
@@ -68,7 +72,7 @@ enum SmoothingMode {
   SmoothingModeAntiAlias8x8 = 5,
 };
 
-enum PixelOffsetMode {
+enum PixelOffsetMode : INT {
   PixelOffsetModeInvalid = -1,
   PixelOffsetModeDefault = 0,
   PixelOffsetModeHighSpeed = 1,
@@ -77,7 +81,7 @@ enum PixelOffsetMode {
   PixelOffsetModeHalf = 4,
 };
 
-enum TextRenderingHint {
+enum TextRenderingHint : INT {
   TextRenderingHintSystemDefault = 0,
   TextRenderingHintSingleBitPerPixelGridFit = 1,
   TextRenderingHintSingleBitPerPixel = 2,
@@ -86,7 +90,7 @@ enum TextRenderingHint {
   TextRenderingHintClearTypeGridFit = 5,
 };
 
-enum InterpolationMode {
+enum InterpolationMode : INT {
   InterpolationModeInvalid = -1,
   InterpolationModeDefault = 0,
   InterpolationModeLowQuality = 1,
@@ -98,12 +102,12 @@ enum InterpolationMode {
   InterpolationModeHighQualityBicubic = 7,
 };
 
-enum CompositingMode {
+enum CompositingMode : INT {
   CompositingModeSourceOver = 0,
   CompositingModeSourceCopy = 1,
 };
 
-enum CompositingQuality {
+enum CompositingQuality : INT {
   CompositingQualityInvalid = -1,
   CompositingQualityDefault = 0,
   CompositingQualityHighSpeed = 1,
@@ -112,7 +116,7 @@ enum CompositingQuality {
   CompositingQualityAssumeLinear = 4,
 };
 
-enum CombineMode {
+enum CombineMode : INT {
   CombineModeReplace = 0,
   CombineModeIntersect = 1,
   CombineModeUnion = 2,
@@ -121,28 +125,28 @@ enum CombineMode {
   CombineModeComplement = 5,
 };
 
-enum FillMode {
+enum FillMode : INT {
   FillModeAlternate = 0,
   FillModeWinding = 1,
 };
 
-enum FlushIntention {
+enum FlushIntention : INT {
   FlushIntentionFlush = 0,
   FlushIntentionSync = 1,
 };
 
-enum MatrixOrder {
+enum MatrixOrder : INT {
   MatrixOrderPrepend = 0,
   MatrixOrderAppend = 1,
 };
 
-enum CoordinateSpace {
+enum CoordinateSpace : INT {
   CoordinateSpaceWorld = 0,
   CoordinateSpacePage = 1,
   CoordinateSpaceDevice = 2,
 };
 
-enum ColorAdjustType {
+enum ColorAdjustType : INT {
   ColorAdjustTypeDefault = 0,
   ColorAdjustTypeBitmap = 1,
   ColorAdjustTypeBrush = 2,
@@ -152,13 +156,13 @@ enum ColorAdjustType {
   ColorAdjustTypeAny = 6,
 };
 
-enum ColorMatrixFlags {
+enum ColorMatrixFlags : INT {
   ColorMatrixFlagsDefault = 0,
   ColorMatrixFlagsSkipGrays = 1,
   ColorMatrixFlagsAltGray = 2,
 };
 
-enum WrapMode {
+enum WrapMode : INT {
   WrapModeTile = 0,
   WrapModeTileFlipX = 1,
   WrapModeTileFlipY = 2,
@@ -166,7 +170,7 @@ enum WrapMode {
   WrapModeClamp = 4,
 };
 
-enum LineCap {
+enum LineCap : INT {
   LineCapFlat = 0,
   LineCapSquare = 1,
   LineCapRound = 2,
@@ -180,20 +184,20 @@ enum LineCap {
   LineCapAnchorMask = 0xf0,
 };
 
-enum DashCap {
+enum DashCap : INT {
   DashCapFlat = 0,
   DashCapRound = 2,
   DashCapTriangle = 3,
 };
 
-enum LineJoin {
+enum LineJoin : INT {
   LineJoinMiter = 0,
   LineJoinBevel = 1,
   LineJoinRound = 2,
   LineJoinMiterClipped = 3,
 };
 
-enum DashStyle {
+enum DashStyle : INT {
   DashStyleSolid = 0,
   DashStyleDash = 1,
   DashStyleDot = 2,
@@ -202,12 +206,12 @@ enum DashStyle {
   DashStyleCustom = 5,
 };
 
-enum PenAlignment {
+enum PenAlignment : INT {
   PenAlignmentCenter = 0,
   PenAlignmentInset = 1,
 };
 
-enum BrushType {
+enum BrushType : INT {
   BrushTypeSolidColor = 0,
   BrushTypeHatchFill = 1,
   BrushTypeTextureFill = 2,
@@ -215,7 +219,7 @@ enum BrushType {
   BrushTypeLinearGradient = 4,
 };
 
-enum HatchStyle {
+enum HatchStyle : INT {
   HatchStyleHorizontal = 0,
   HatchStyleVertical = 1,
   HatchStyleForwardDiagonal = 2,
@@ -275,13 +279,13 @@ enum HatchStyle {
   HatchStyleMax = HatchStyleTotal - 1,
 };
 
-enum StringAlignment {
+enum StringAlignment : INT {
   StringAlignmentNear = 0,
   StringAlignmentCenter = 1,
   StringAlignmentFar = 2,
 };
 
-enum StringFormatFlags {
+enum StringFormatFlags : INT {
   StringFormatFlagsDirectionRightToLeft = 0x00000001,
   StringFormatFlagsDirectionVertical = 0x00000002,
   StringFormatFlagsNoFitBlackBox = 0x00000004,
@@ -293,7 +297,7 @@ enum StringFormatFlags {
   StringFormatFlagsNoClip = 0x00004000,
 };
 
-enum StringTrimming {
+enum StringTrimming : INT {
   StringTrimmingNone = 0,
   StringTrimmingCharacter = 1,
   StringTrimmingWord = 2,
@@ -302,7 +306,7 @@ enum StringTrimming {
   StringTrimmingEllipsisPath = 5,
 };
 
-enum FontStyle {
+enum FontStyle : INT {
   FontStyleRegular = 0,
   FontStyleBold = 1,
   FontStyleItalic = 2,
@@ -311,19 +315,19 @@ enum FontStyle {
   FontStyleStrikeout = 8,
 };
 
-enum GenericFontFamily {
+enum GenericFontFamily : INT {
   GenericFontFamilySerif = 0,
   GenericFontFamilySansSerif = 1,
   GenericFontFamilyMonospace = 2,
 };
 
-enum EmfType {
+enum EmfType : INT {
   EmfTypeEmfOnly = 3,
   EmfTypeEmfPlusOnly = 4,
   EmfTypeEmfPlusDual = 5,
 };
 
-enum MetafileFrameUnit {
+enum MetafileFrameUnit : INT {
   MetafileFrameUnitPixel = 2,
   MetafileFrameUnitPoint = 3,
   MetafileFrameUnitInch = 4,
@@ -332,19 +336,19 @@ enum MetafileFrameUnit {
   MetafileFrameUnitGdi = 7,
 };
 
-enum ImageType {
+enum ImageType : INT {
   ImageTypeUnknown = 0,
   ImageTypeBitmap = 1,
   ImageTypeMetafile = 2,
 };
 
-enum ImageLockMode {
+enum ImageLockMode : INT {
   ImageLockModeRead = 0x0001,
   ImageLockModeWrite = 0x0002,
   ImageLockModeUserInputBuf = 0x0004,
 };
 
-enum DebugEventLevel {
+enum DebugEventLevel : INT {
   DebugEventLevelFatal = 0,
   DebugEventLevelWarning = 1,
 };

@@ -1,0 +1,122 @@
+// Flat API: making and deleting surfaces, lending their DC, resolution.
+#include "core/flat_support.h"
+#include "device/graphics_access.h"
+#include "device/raster_device.h"
+#include "image/bitmap_object.h"
+#include "image/pixel_format.h"
+#include "win32/win32_internal.h"
+
+using namespace qv;
+using namespace qv::gdip;
+using Gdiplus::InvalidParameter;
+using Gdiplus::Ok;
+
+namespace {
+
+GpStatus createOnDc(HDC hdc, GpGraphics** graphics) {
+  return guarded([&]() -> GpStatus {
+    if (!graphics) return InvalidParameter;
+    *graphics = nullptr;
+    float dpiX, dpiY;
+    if (!hdc || !win32::dcResolution(hdc, &dpiX, &dpiY)) return InvalidParameter;
+    PixelView view;
+    // Only 32-bit bitmaps can be drawn on here; a DC with its default
+    // monochrome bitmap (or another depth) selected is refused.
+    if (!win32::dcPixels(hdc, &view)) return Gdiplus::NotImplemented;
+    auto device = std::make_unique<RasterDevice>(std::move(view), PixelFormat32bppRGB);
+    return publish(std::make_unique<GraphicsObject>(std::move(device), dpiX, dpiY, hdc), graphics);
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+GpStatus WINGDIPAPI GdipCreateFromHDC(HDC hdc, GpGraphics** graphics) { return createOnDc(hdc, graphics); }
+
+// The device handle names a printer on Windows; surfaces here always draw on
+// the DC's bitmap, so it is not needed.
+GpStatus WINGDIPAPI GdipCreateFromHDC2(HDC hdc, HANDLE, GpGraphics** graphics) { return createOnDc(hdc, graphics); }
+
+GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
+  return guarded([&]() -> GpStatus {
+    if (!graphics) return InvalidParameter;
+    *graphics = nullptr;
+    BitmapObject* b = lookup<BitmapObject>(image);
+    if (!b) return InvalidParameter;
+    if (b->lock.active) return Gdiplus::WrongState;
+    if (!isDrawableFormat(b->format)) return Gdiplus::OutOfMemory;
+    auto device = std::make_unique<RasterDevice>(b->view, b->format);
+    return publish(std::make_unique<GraphicsObject>(std::move(device), b->dpiX, b->dpiY, nullptr), graphics);
+  });
+}
+
+GpStatus WINGDIPAPI GdipDeleteGraphics(GpGraphics* graphics) { return destroy<GraphicsObject>(graphics); }
+
+GpStatus WINGDIPAPI GdipFlush(GpGraphics* graphics, GpFlushIntention intention) {
+  return guarded([&] {
+    GraphicsObject* g = nullptr;
+    GpStatus s = usableGraphics(graphics, &g);
+    if (s != Ok) return s;
+    if (intention != Gdiplus::FlushIntentionFlush && intention != Gdiplus::FlushIntentionSync)
+      return InvalidParameter;
+    return g->device->flush();
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetDC(GpGraphics* graphics, HDC* hdc) {
+  return guarded([&]() -> GpStatus {
+    GraphicsObject* g = nullptr;
+    GpStatus s = usableGraphics(graphics, &g);
+    if (s != Ok) return s;
+    if (!hdc) return InvalidParameter;
+    if (g->sourceDc) {
+      g->lentDc = g->sourceDc;
+      g->ownsLentDc = false;
+    } else {
+      // A bitmap surface lends a DC over the bitmap's own pixels.
+      auto* raster = static_cast<RasterDevice*>(g->device.get());
+      HDC dc = win32::createDcOver(raster->target(), g->dpiX, g->dpiY);
+      if (!dc) return Gdiplus::OutOfMemory;
+      g->lentDc = dc;
+      g->ownsLentDc = true;
+    }
+    *hdc = g->lentDc;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipReleaseDC(GpGraphics* graphics, HDC hdc) {
+  return guarded([&] {
+    GraphicsObject* g = lookup<GraphicsObject>(graphics);
+    if (!g || !g->lentDc || hdc != g->lentDc) return InvalidParameter;
+    if (g->ownsLentDc) DeleteDC(g->lentDc);
+    g->lentDc = nullptr;
+    g->ownsLentDc = false;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetDpiX(GpGraphics* graphics, REAL* dpi) {
+  return guarded([&] {
+    GraphicsObject* g = nullptr;
+    GpStatus s = usableGraphics(graphics, &g);
+    if (s != Ok) return s;
+    if (!dpi) return InvalidParameter;
+    *dpi = g->dpiX;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetDpiY(GpGraphics* graphics, REAL* dpi) {
+  return guarded([&] {
+    GraphicsObject* g = nullptr;
+    GpStatus s = usableGraphics(graphics, &g);
+    if (s != Ok) return s;
+    if (!dpi) return InvalidParameter;
+    *dpi = g->dpiY;
+    return Ok;
+  });
+}
+
+}  // extern "C"

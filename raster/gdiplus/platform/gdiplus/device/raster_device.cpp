@@ -1,0 +1,30 @@
+#include "device/raster_device.h"
+
+#include <algorithm>
+
+#include "image/pixel_format.h"
+
+namespace qv {
+
+Gdiplus::Status RasterDevice::onClear(Gdiplus::ARGB color, const GraphicsSettings& s) {
+  pixman_region32_t area;
+  pixman_region32_init(&area);
+  if (!s.clip.clippedTo(target_.width, target_.height, &area)) {
+    pixman_region32_fini(&area);
+    return Gdiplus::OutOfMemory;
+  }
+  // Source copy of a straight colour: premultiplied targets keep it
+  // premultiplied, opaque targets keep what shows over black.
+  uint32_t px = format_ == PixelFormat32bppARGB ? color
+                : format_ == PixelFormat32bppRGB ? (premultiply(color) | 0xFF000000u)
+                                                 : premultiply(color);
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&area, &n);
+  for (int i = 0; i < n; ++i)
+    for (int y = boxes[i].y1; y < boxes[i].y2; ++y)
+      std::fill(target_.row(y) + boxes[i].x1, target_.row(y) + boxes[i].x2, px);
+  pixman_region32_fini(&area);
+  return Gdiplus::Ok;
+}
+
+}  // namespace qv

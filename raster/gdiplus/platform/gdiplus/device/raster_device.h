@@ -1,0 +1,24 @@
+// The device that draws into 32-bit pixel memory: a DIB section behind a DC
+// or a bitmap's pixels.
+#pragma once
+
+#include "common/pixels.h"
+#include "device/device.h"
+
+namespace qv {
+
+class RasterDevice : public Device {
+ public:
+  RasterDevice(PixelView target, Gdiplus::PixelFormat format) : target_(std::move(target)), format_(format) {}
+
+  const PixelView& target() const { return target_; }
+  Gdiplus::PixelFormat format() const { return format_; }
+
+ private:
+  Gdiplus::Status onClear(Gdiplus::ARGB color, const GraphicsSettings& s) override;
+
+  PixelView target_;
+  Gdiplus::PixelFormat format_;
+};
+
+}  // namespace qv
