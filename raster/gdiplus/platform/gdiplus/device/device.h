@@ -1,13 +1,29 @@
 // The seam between a Graphics and what it draws on. Each public method does
-// the work every device shares (an empty clip draws nothing, arguments are
-// already checked by the flat API) and then calls the device's own part, so
-// the raster and recording devices cannot drift apart on the shared rules.
+// the work every device shares (an empty clip or an empty shape draws
+// nothing; arguments were checked by the flat API) and then calls the
+// device's own part, so the raster and recording devices cannot drift apart
+// on the shared rules.
 #pragma once
 
 #include "device/graphics_settings.h"
+#include "geometry/path_data.h"
 #include "gdiplustypes.h"
 
 namespace qv {
+
+class BrushObject;
+class PenObject;
+
+// What one drawing call needs besides its shape and paint.
+struct DrawContext {
+  const GraphicsSettings& settings;
+  Matrix2D worldToDevice;  // world, page unit and page scale together
+  bool antialias() const {
+    auto m = settings.smoothingMode;
+    return m == Gdiplus::SmoothingModeAntiAlias || m == Gdiplus::SmoothingModeHighQuality ||
+           m == Gdiplus::SmoothingModeAntiAlias8x8;
+  }
+};
 
 class Device {
  public:
@@ -19,11 +35,34 @@ class Device {
     return onClear(color, s);
   }
 
+  // Fills the path (world coordinates) with the brush, by the path's rule.
+  Gdiplus::Status fillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) {
+    if (ctx.settings.clip.isEmpty() || path.empty()) return Gdiplus::Ok;
+    return onFillPath(path, brush, ctx);
+  }
+
+  // Strokes every figure of the path (world coordinates) with the pen.
+  Gdiplus::Status strokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
+    if (ctx.settings.clip.isEmpty() || path.empty()) return Gdiplus::Ok;
+    return onStrokePath(path, pen, ctx);
+  }
+
+  // Fills rectangles (world coordinates); rectangles with no area are
+  // skipped. Devices may take a faster path when the result is the same.
+  Gdiplus::Status fillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush, const DrawContext& ctx) {
+    if (ctx.settings.clip.isEmpty() || count <= 0) return Gdiplus::Ok;
+    return onFillRects(rects, count, brush, ctx);
+  }
+
   // Pending work is finished (drawing is synchronous on every device here).
   Gdiplus::Status flush() { return onFlush(); }
 
  private:
   virtual Gdiplus::Status onClear(Gdiplus::ARGB color, const GraphicsSettings& s) = 0;
+  virtual Gdiplus::Status onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) = 0;
+  virtual Gdiplus::Status onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) = 0;
+  virtual Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
+                                      const DrawContext& ctx) = 0;
   virtual Gdiplus::Status onFlush() { return Gdiplus::Ok; }
 };
 

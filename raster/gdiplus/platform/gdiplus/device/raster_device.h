@@ -16,6 +16,10 @@ class RasterDevice : public Device {
 
  private:
   Gdiplus::Status onClear(Gdiplus::ARGB color, const GraphicsSettings& s) override;
+  Gdiplus::Status onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) override;
+  Gdiplus::Status onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) override;
+  Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
+                              const DrawContext& ctx) override;
 
   PixelView target_;
   Gdiplus::PixelFormat format_;

@@ -1,0 +1,31 @@
+// A path in the platform's point-and-type model: each point has a type byte
+// (start, line or Bézier, plus the close-subpath flag), so that a path's
+// points and types read back exactly as they were built.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gdiplustypes.h"
+
+namespace qv {
+
+struct PathData {
+  std::vector<Gdiplus::PointF> points;
+  std::vector<uint8_t> types;
+  Gdiplus::FillMode fillMode = Gdiplus::FillModeAlternate;
+  // The next point added starts a new figure (after a close, a start call,
+  // or on an empty path).
+  bool startNewFigure = true;
+
+  size_t size() const { return points.size(); }
+  bool empty() const { return points.empty(); }
+  void reset() {
+    points.clear();
+    types.clear();
+    fillMode = Gdiplus::FillModeAlternate;
+    startNewFigure = true;
+  }
+};
+
+}  // namespace qv
