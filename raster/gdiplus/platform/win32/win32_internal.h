@@ -32,6 +32,12 @@ struct BitmapInfo {
 };
 bool bitmapPixels(HBITMAP bitmap, BitmapInfo* out);
 
+// Copies any bitmap (1, 24 or 32 bits) into dst as 32-bit 0xAARRGGBB words,
+// top row first. 32-bit pixels are copied as they are; 1-bit (0 black,
+// 1 white) and 24-bit pixels get alpha 255. False for an unknown handle or
+// a view whose size is not the bitmap's.
+bool copyBitmapPixels(HBITMAP bitmap, const PixelView& dst);
+
 // A DC of the stand-in over existing pixel memory, as GdipGetDC hands out for
 // a bitmap surface. Deleted with DeleteDC.
 HDC createDcOver(const PixelView& view, float dpiX, float dpiY);
