@@ -1,11 +1,15 @@
 // Building paths the way the platform's path calls do. Callers have checked
 // their arguments (counts, finite numbers); these never fail except by
-// throwing std::bad_alloc.
+// throwing std::bad_alloc, and a call that throws leaves the path as it was.
 #pragma once
 
 #include "geometry/path_data.h"
 
 namespace qv::path {
+
+// Most points one path may hold; growing past it throws std::bad_alloc, so
+// that counts stay representable as INT and flattened indices as uint32.
+constexpr size_t kMaxPoints = size_t(1) << 26;
 
 // Lines from the current point (or a new figure) through pts.
 void addLines(PathData& p, const Gdiplus::PointF* pts, int count);
