@@ -48,7 +48,7 @@ case "$cmd" in
     install_missing
     configure_build build RelWithDebInfo
     mkdir -p out
-    ./build/tools/qvmap/qvmap out
+    ./build/tools/qvmap/qvmap -o out/map.png
     ;;
   test)
     install_missing

@@ -1,30 +1,129 @@
 // Rectangles, rounded rectangles, ellipses, polygons, polylines and lines.
 //
-// Not built yet: every operation answers false and draws nothing.
+// Each operation is one platform call on the caller's integer geometry,
+// unchanged; the rounded rectangle is a path of four arcs. Fills run under
+// the fill anti-alias flag (RunFill). A missing surface, brush or pen draws
+// nothing and records nothing: fills and outlines answer false, lines true.
+// Missing geometry (a null rectangle or point) is refused as the platform
+// refuses bad arguments: InvalidParameter in the surface's last status and
+// false.
+#include <algorithm>
+#include <iterator>
+
 #include "facade/qvgdiplus_impl.h"
+#include "facade/shape_geometry.h"
 
-bool QVGdiPlusImpl::FillPolygon(const Gdiplus::Point*, int, Gdiplus::Graphics*, Gdiplus::Brush*) { return false; }
+using Gdiplus::Brush;
+using Gdiplus::Graphics;
+using Gdiplus::Ok;
+using Gdiplus::Pen;
+using Gdiplus::Point;
+using Gdiplus::Rect;
+using Gdiplus::REAL;
+using Gdiplus::Status;
 
-bool QVGdiPlusImpl::FillRect(const Gdiplus::Rect*, Gdiplus::Graphics*, Gdiplus::Brush*) { return false; }
+namespace {
 
-bool QVGdiPlusImpl::DrawRect(const Gdiplus::Rect*, Gdiplus::Graphics*, Gdiplus::Pen*) { return false; }
-
-bool QVGdiPlusImpl::DrawRoundRect(const Gdiplus::Rect*, int, int, Gdiplus::Graphics*, Gdiplus::Brush*,
-                                  Gdiplus::Pen*) {
+bool refuseGeometry(Graphics* graphics) {
+  graphics->SetStatus(Gdiplus::InvalidParameter);
   return false;
 }
 
-bool QVGdiPlusImpl::FillEllipse(const Gdiplus::Rect*, Gdiplus::Graphics*, Gdiplus::Brush*) { return false; }
+}  // namespace
 
-bool QVGdiPlusImpl::DrawEllipse(const Gdiplus::Rect*, Gdiplus::Graphics*, Gdiplus::Pen*) { return false; }
+namespace qvfacade {
 
-bool QVGdiPlusImpl::DrawPolyline(const Gdiplus::Point*, int, Gdiplus::Graphics*, Gdiplus::Pen*, BYTE) {
-  return false;
+bool AddRoundRectFigure(Gdiplus::GraphicsPath& path, const Rect& rect, int cornerWidth, int cornerHeight) {
+  const REAL rx = 0.5f * static_cast<REAL>(std::min(cornerWidth, rect.Width));
+  const REAL ry = 0.5f * static_cast<REAL>(std::min(cornerHeight, rect.Height));
+  const REAL x = static_cast<REAL>(rect.X);
+  const REAL y = static_cast<REAL>(rect.Y);
+  const REAL w = static_cast<REAL>(rect.Width);
+  const REAL h = static_cast<REAL>(rect.Height);
+  const REAL boxW = 2 * rx;
+  const REAL boxH = 2 * ry;
+  const REAL right = x + w - boxW;   // left edge of the right-hand corner boxes
+  const REAL bottom = y + h - boxH;  // top edge of the lower corner boxes
+  GpPath* native = path.nativePath;
+  // One figure: each arc is joined to the one before by a straight edge.
+  const Status statuses[] = {
+      path.SetStatus(GdipAddPathArc(native, right, y, boxW, boxH, 270, 90)),
+      path.SetStatus(GdipAddPathArc(native, right, bottom, boxW, boxH, 0, 90)),
+      path.SetStatus(GdipAddPathArc(native, x, bottom, boxW, boxH, 90, 90)),
+      path.SetStatus(GdipAddPathArc(native, x, y, boxW, boxH, 180, 90)),
+      path.SetStatus(GdipClosePathFigure(native)),
+  };
+  return std::all_of(std::begin(statuses), std::end(statuses), [](Status s) { return s == Ok; });
 }
 
-bool QVGdiPlusImpl::DrawLine(int, int, int, int, Gdiplus::Graphics*, Gdiplus::Pen*) { return false; }
+}  // namespace qvfacade
 
-bool QVGdiPlusImpl::DrawLinePoints(const Gdiplus::Point*, const Gdiplus::Point*, Gdiplus::Graphics*,
-                                   Gdiplus::Pen*) {
-  return false;
+bool QVGdiPlusImpl::FillPolygon(const Point* points, int count, Graphics* graphics, Brush* brush) {
+  if (!graphics || !brush) return false;
+  // The platform checks the point list and its count.
+  const Status status =
+      RunFill(graphics, [&] { return graphics->FillPolygon(brush, points, count, Gdiplus::FillModeAlternate); });
+  return status == Ok;
+}
+
+bool QVGdiPlusImpl::FillRect(const Rect* rect, Graphics* graphics, Brush* brush) {
+  if (!graphics || !brush) return false;
+  if (!rect) return refuseGeometry(graphics);
+  const Rect r = *rect;
+  const Status status = RunFill(graphics, [&] { return graphics->FillRectangle(brush, r.X, r.Y, r.Width, r.Height); });
+  return status == Ok;
+}
+
+bool QVGdiPlusImpl::DrawRect(const Rect* rect, Graphics* graphics, Pen* pen) {
+  if (!graphics || !pen) return false;
+  if (!rect) return refuseGeometry(graphics);
+  return graphics->DrawRectangle(pen, rect->X, rect->Y, rect->Width, rect->Height) == Ok;
+}
+
+bool QVGdiPlusImpl::DrawRoundRect(const Rect* rect, int cornerWidth, int cornerHeight, Graphics* graphics,
+                                  Brush* brush, Pen* pen) {
+  if (!graphics || (!brush && !pen)) return false;
+  if (!rect) return refuseGeometry(graphics);
+  Gdiplus::GraphicsPath* path = new Gdiplus::GraphicsPath(nullptr, Ok);
+  if (!path) return false;  // the record could not be allocated
+  path->SetStatus(GdipCreatePath(Gdiplus::FillModeAlternate, &path->nativePath));
+  bool ok = path->lastResult == Ok;
+  ok = qvfacade::AddRoundRectFigure(*path, *rect, cornerWidth, cornerHeight) && ok;
+  if (brush) ok = RunFill(graphics, [&] { return graphics->FillPath(brush, path); }) == Ok && ok;
+  // The outline lies over the fill's edge, drawn with the surface's own
+  // anti-alias switch (the fill has put it back).
+  if (pen) ok = graphics->DrawPath(pen, path) == Ok && ok;
+  delete path;  // GdipDeletePath, then GdipFree
+  return ok;
+}
+
+bool QVGdiPlusImpl::FillEllipse(const Rect* bounds, Graphics* graphics, Brush* brush) {
+  if (!graphics || !brush) return false;
+  if (!bounds) return refuseGeometry(graphics);
+  const Rect r = *bounds;
+  const Status status = RunFill(graphics, [&] { return graphics->FillEllipse(brush, r.X, r.Y, r.Width, r.Height); });
+  return status == Ok;
+}
+
+bool QVGdiPlusImpl::DrawEllipse(const Rect* bounds, Graphics* graphics, Pen* pen) {
+  if (!graphics || !pen) return false;
+  if (!bounds) return refuseGeometry(graphics);
+  return graphics->DrawEllipse(pen, bounds->X, bounds->Y, bounds->Width, bounds->Height) == Ok;
+}
+
+// The flag has no effect: the polyline is always open.
+bool QVGdiPlusImpl::DrawPolyline(const Point* points, int count, Graphics* graphics, Pen* pen, BYTE) {
+  if (!graphics || !pen) return true;
+  return graphics->DrawLines(pen, points, count) == Ok;
+}
+
+bool QVGdiPlusImpl::DrawLine(int x1, int y1, int x2, int y2, Graphics* graphics, Pen* pen) {
+  if (!graphics || !pen) return true;
+  return graphics->DrawLine(pen, x1, y1, x2, y2) == Ok;
+}
+
+bool QVGdiPlusImpl::DrawLinePoints(const Point* from, const Point* to, Graphics* graphics, Pen* pen) {
+  if (!graphics || !pen) return true;
+  if (!from || !to) return refuseGeometry(graphics);
+  return graphics->DrawLine(pen, from->X, from->Y, to->X, to->Y) == Ok;
 }

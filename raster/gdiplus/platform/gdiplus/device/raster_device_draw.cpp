@@ -1,17 +1,127 @@
-// Placeholder drawing of the raster device until the rasteriser lands:
-// nothing is drawn and the caller learns so.
+// Drawing of the raster device: shapes go to device space (flattened at a
+// quarter pixel), are filled by the raster module with the brush's colours,
+// cut by the clip and composited by the surface's mode.
+#include <algorithm>
+#include <memory>
+#include <new>
+
 #include "device/raster_device.h"
+#include "geometry/flatten.h"
+#include "paint/brush_object.h"
+#include "paint/pen_object.h"
+#include "paint/span_source.h"
+#include "raster/raster.h"
 
 namespace qv {
 
-Gdiplus::Status RasterDevice::onFillPath(const PathData&, const BrushObject&, const DrawContext&) {
-  return Gdiplus::NotImplemented;
+namespace {
+
+using Gdiplus::Ok;
+using Gdiplus::Status;
+
+// World to device with the pixel offset mode: the half-pixel modes move
+// geometry so that pixel (i, j) covers [i, i + 1) x [j, j + 1).
+Matrix2D deviceMatrix(const DrawContext& ctx) {
+  Gdiplus::PixelOffsetMode m = ctx.settings.pixelOffsetMode;
+  if (m == Gdiplus::PixelOffsetModeHalf || m == Gdiplus::PixelOffsetModeHighQuality)
+    return ctx.worldToDevice.then(Matrix2D::translation(-0.5, -0.5));
+  return ctx.worldToDevice;
 }
-Gdiplus::Status RasterDevice::onStrokePath(const PathData&, const PenObject&, const DrawContext&) {
-  return Gdiplus::NotImplemented;
+
+raster::FillRule ruleOf(Gdiplus::FillMode mode) {
+  return mode == Gdiplus::FillModeWinding ? raster::FillRule::Winding : raster::FillRule::Alternate;
 }
-Gdiplus::Status RasterDevice::onFillRects(const Gdiplus::RectF*, int, const BrushObject&, const DrawContext&) {
-  return Gdiplus::NotImplemented;
+
+// The paint of a brush: solid colours directly, other kinds through their
+// span source (kept alive by `source`).
+Status paintOf(const BrushObject& brush, const DrawContext& ctx, std::unique_ptr<SpanSource>* source,
+               raster::Paint* paint) {
+  if (brush.type() == Gdiplus::BrushTypeSolidColor) {
+    *paint = raster::Paint::solid(static_cast<const SolidBrushObject&>(brush).color);
+    return Ok;
+  }
+  *source = makeSpanSource(brush, ctx);
+  if (!*source) return Gdiplus::NotImplemented;
+  uint32_t c;
+  *paint = (*source)->solidColor(&c) ? raster::Paint::solidPremultiplied(c) : raster::Paint::spans(source->get());
+  return Ok;
+}
+
+// Memory that cannot be had ends the call as OutOfMemory.
+template <class F>
+Status orOutOfMemory(F&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return Gdiplus::OutOfMemory;
+  }
+}
+
+}  // namespace
+
+Status RasterDevice::onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) {
+  return orOutOfMemory([&] {
+    std::unique_ptr<SpanSource> source;
+    raster::Paint paint;
+    Status s = paintOf(brush, ctx, &source, &paint);
+    if (s != Ok) return s;
+    raster::ScratchContours shape;
+    flattenPath(path, deviceMatrix(ctx), kFlatness, &*shape);
+    raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
+    return raster::fillContours(*shape, ruleOf(path.fillMode), ctx.antialias(), paint, target);
+  });
+}
+
+Status RasterDevice::onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
+  return orOutOfMemory([&] {
+    raster::ScratchContours outline;
+    Status s = raster::strokeOutline(path, Matrix2D(), raster::strokeStyleOf(pen), deviceMatrix(ctx), kFlatness,
+                                     &*outline);
+    if (s != Ok) return s;
+    raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
+    return raster::fillContours(*outline, raster::FillRule::Winding, ctx.antialias(), raster::Paint::solid(pen.color),
+                                target);
+  });
+}
+
+Status RasterDevice::onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
+                                 const DrawContext& ctx) {
+  return orOutOfMemory([&] {
+    std::unique_ptr<SpanSource> source;
+    raster::Paint paint;
+    Status s = paintOf(brush, ctx, &source, &paint);
+    if (s != Ok) return s;
+    const Matrix2D m = deviceMatrix(ctx);
+    const bool axisAligned = m.m12 == 0 && m.m21 == 0;
+    raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
+    raster::ScratchContours corners;
+    // Each rectangle is its own fill, as if filled one call at a time.
+    for (int i = 0; i < count && s == Ok; ++i) {
+      const Gdiplus::RectF& r = rects[i];
+      if (!(r.Width > 0 && r.Height > 0)) continue;
+      const double x0 = r.X, y0 = r.Y, x1 = double(r.X) + r.Width, y1 = double(r.Y) + r.Height;
+      if (axisAligned) {
+        // No rotation or shear: the rectangle stays one, and its pixels are
+        // those the general fill gives its corners.
+        double ax0, ay0, ax1, ay1;
+        m.apply(x0, y0, &ax0, &ay0);
+        m.apply(x1, y1, &ax1, &ay1);
+        raster::RectD d{std::min(ax0, ax1), std::min(ay0, ay1), std::max(ax0, ax1), std::max(ay0, ay1)};
+        s = raster::fillDeviceRect(d, ctx.antialias(), paint, target);
+        continue;
+      }
+      corners->clear();
+      const double xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+      for (int k = 0; k < 4; ++k) {
+        PointD p;
+        m.apply(xs[k], ys[k], &p.x, &p.y);
+        corners->points.push_back(p);
+      }
+      corners->figures.push_back({0, 4, true});
+      s = raster::fillContours(*corners, raster::FillRule::Winding, ctx.antialias(), paint, target);
+    }
+    return s;
+  });
 }
 
 }  // namespace qv

@@ -237,6 +237,13 @@ class Brush : public GdiplusBase {
   virtual ~Brush() { GdipDeleteBrush(nativeBrush); }
   Brush(const Brush&) = delete;
   Brush& operator=(const Brush&) = delete;
+  // A record of the brush's own class around a native copy, or null.
+  virtual Brush* Clone() const;
+  BrushType GetType() const {
+    BrushType t = BrushTypeSolidColor;
+    SetStatus(GdipGetBrushType(nativeBrush, &t));
+    return t;
+  }
   QV_GDIPLUS_STATUS_MEMBERS
 
   Brush(GpBrush* native, Status status) : nativeBrush(native), lastResult(status) {}
@@ -250,7 +257,20 @@ class Brush : public GdiplusBase {
 
 class SolidBrush : public Brush {
  public:
+  SolidBrush(const Color& color) {  // NOLINT: implicit as published
+    GpSolidFill* b = nullptr;
+    lastResult = GdipCreateSolidFill(color.GetValue(), &b);
+    nativeBrush = b;
+  }
   explicit SolidBrush(GpBrush* native, Status status = Ok) : Brush(native, status) {}
+  Status GetColor(Color* color) const {
+    ARGB argb = 0;
+    Status s = SetStatus(color ? GdipGetSolidFillColor(solidFill(), &argb) : InvalidParameter);
+    if (s == Ok) color->SetValue(argb);
+    return s;
+  }
+  Status SetColor(const Color& color) { return SetStatus(GdipSetSolidFillColor(solidFill(), color.GetValue())); }
+  GpSolidFill* solidFill() const { return static_cast<GpSolidFill*>(nativeBrush); }
 };
 
 class HatchBrush : public Brush {
@@ -263,11 +283,100 @@ class TextureBrush : public Brush {
   explicit TextureBrush(GpBrush* native, Status status = Ok) : Brush(native, status) {}
 };
 
+// Clones keep their class, so that a cloned SolidBrush is one.
+inline Brush* Brush::Clone() const {
+  GpBrush* copy = nullptr;
+  if (SetStatus(GdipCloneBrush(nativeBrush, &copy)) != Ok) return nullptr;
+  BrushType type = BrushTypeSolidColor;
+  GdipGetBrushType(copy, &type);
+  Brush* r = nullptr;
+  switch (type) {
+    case BrushTypeSolidColor:
+      r = new SolidBrush(copy, Ok);
+      break;
+    case BrushTypeHatchFill:
+      r = new HatchBrush(copy, Ok);
+      break;
+    case BrushTypeTextureFill:
+      r = new TextureBrush(copy, Ok);
+      break;
+    default:
+      r = new Brush(copy, Ok);
+      break;
+  }
+  if (!r) {
+    GdipDeleteBrush(copy);
+    SetStatus(OutOfMemory);
+  }
+  return r;
+}
+
 class Pen : public GdiplusBase {
  public:
+  // A solid pen; the width is in world units.
+  Pen(const Color& color, REAL width = 1.0f) : nativePen(nullptr), lastResult(Ok) {
+    lastResult = GdipCreatePen1(color.GetValue(), width, UnitWorld, &nativePen);
+  }
   ~Pen() { GdipDeletePen(nativePen); }
   Pen(const Pen&) = delete;
   Pen& operator=(const Pen&) = delete;
+
+  Pen* Clone() const {
+    GpPen* p = nullptr;
+    if (SetStatus(GdipClonePen(nativePen, &p)) != Ok) return nullptr;
+    Pen* r = new Pen(p, Ok);
+    if (!r) {
+      GdipDeletePen(p);
+      SetStatus(OutOfMemory);
+    }
+    return r;
+  }
+  Status SetWidth(REAL width) { return SetStatus(GdipSetPenWidth(nativePen, width)); }
+  REAL GetWidth() const {
+    REAL w = 0;
+    SetStatus(GdipGetPenWidth(nativePen, &w));
+    return w;
+  }
+  Status SetColor(const Color& color) { return SetStatus(GdipSetPenColor(nativePen, color.GetValue())); }
+  Status GetColor(Color* color) const {
+    ARGB argb = 0;
+    Status s = SetStatus(color ? GdipGetPenColor(nativePen, &argb) : InvalidParameter);
+    if (s == Ok) color->SetValue(argb);
+    return s;
+  }
+  Status SetLineCap(LineCap startCap, LineCap endCap, DashCap dashCap) {
+    return SetStatus(GdipSetPenLineCap197819(nativePen, startCap, endCap, dashCap));
+  }
+  Status SetStartCap(LineCap cap) { return SetStatus(GdipSetPenStartCap(nativePen, cap)); }
+  Status SetEndCap(LineCap cap) { return SetStatus(GdipSetPenEndCap(nativePen, cap)); }
+  Status SetDashCap(DashCap cap) { return SetStatus(GdipSetPenDashCap197819(nativePen, cap)); }
+  LineCap GetStartCap() const {
+    LineCap c = LineCapFlat;
+    SetStatus(GdipGetPenStartCap(nativePen, &c));
+    return c;
+  }
+  LineCap GetEndCap() const {
+    LineCap c = LineCapFlat;
+    SetStatus(GdipGetPenEndCap(nativePen, &c));
+    return c;
+  }
+  DashCap GetDashCap() const {
+    DashCap c = DashCapFlat;
+    SetStatus(GdipGetPenDashCap197819(nativePen, &c));
+    return c;
+  }
+  Status SetLineJoin(LineJoin join) { return SetStatus(GdipSetPenLineJoin(nativePen, join)); }
+  LineJoin GetLineJoin() const {
+    LineJoin j = LineJoinMiter;
+    SetStatus(GdipGetPenLineJoin(nativePen, &j));
+    return j;
+  }
+  Status SetMiterLimit(REAL limit) { return SetStatus(GdipSetPenMiterLimit(nativePen, limit)); }
+  REAL GetMiterLimit() const {
+    REAL m = 0;
+    SetStatus(GdipGetPenMiterLimit(nativePen, &m));
+    return m;
+  }
   QV_GDIPLUS_STATUS_MEMBERS
 
   Pen(GpPen* native, Status status) : nativePen(native), lastResult(status) {}
@@ -317,9 +426,102 @@ class StringFormat : public GdiplusBase {
 
 class GraphicsPath : public GdiplusBase {
  public:
+  GraphicsPath(FillMode fillMode = FillModeAlternate)  // NOLINT: implicit as published
+      : nativePath(nullptr), lastResult(Ok) {
+    lastResult = GdipCreatePath(fillMode, &nativePath);
+  }
   ~GraphicsPath() { GdipDeletePath(nativePath); }
   GraphicsPath(const GraphicsPath&) = delete;
   GraphicsPath& operator=(const GraphicsPath&) = delete;
+
+  GraphicsPath* Clone() const {
+    GpPath* p = nullptr;
+    if (SetStatus(GdipClonePath(nativePath, &p)) != Ok) return nullptr;
+    GraphicsPath* r = new GraphicsPath(p, Ok);
+    if (!r) GdipDeletePath(p);
+    return r;
+  }
+  Status Reset() { return SetStatus(GdipResetPath(nativePath)); }
+  Status SetFillMode(FillMode mode) { return SetStatus(GdipSetPathFillMode(nativePath, mode)); }
+  FillMode GetFillMode() const {
+    FillMode m = FillModeAlternate;
+    SetStatus(GdipGetPathFillMode(nativePath, &m));
+    return m;
+  }
+  Status StartFigure() { return SetStatus(GdipStartPathFigure(nativePath)); }
+  Status CloseFigure() { return SetStatus(GdipClosePathFigure(nativePath)); }
+  INT GetPointCount() const {
+    INT n = 0;
+    SetStatus(GdipGetPointCount(nativePath, &n));
+    return n;
+  }
+  Status GetPathPoints(PointF* points, INT count) const {
+    return SetStatus(GdipGetPathPoints(nativePath, points, count));
+  }
+  Status GetPathTypes(BYTE* types, INT count) const { return SetStatus(GdipGetPathTypes(nativePath, types, count)); }
+  Status GetBounds(RectF* bounds, const Matrix* matrix = nullptr, const Pen* pen = nullptr) const {
+    return SetStatus(GdipGetPathWorldBounds(nativePath, bounds, matrix ? matrix->nativeMatrix : nullptr,
+                                            pen ? pen->nativePen : nullptr));
+  }
+
+  Status AddLine(const PointF& a, const PointF& b) { return AddLine(a.X, a.Y, b.X, b.Y); }
+  Status AddLine(REAL x1, REAL y1, REAL x2, REAL y2) {
+    return SetStatus(GdipAddPathLine(nativePath, x1, y1, x2, y2));
+  }
+  Status AddLine(const Point& a, const Point& b) { return AddLine(a.X, a.Y, b.X, b.Y); }
+  Status AddLine(INT x1, INT y1, INT x2, INT y2) { return SetStatus(GdipAddPathLineI(nativePath, x1, y1, x2, y2)); }
+  Status AddLines(const PointF* points, INT count) { return SetStatus(GdipAddPathLine2(nativePath, points, count)); }
+  Status AddLines(const Point* points, INT count) { return SetStatus(GdipAddPathLine2I(nativePath, points, count)); }
+  Status AddPolygon(const PointF* points, INT count) {
+    return SetStatus(GdipAddPathPolygon(nativePath, points, count));
+  }
+  Status AddPolygon(const Point* points, INT count) {
+    return SetStatus(GdipAddPathPolygonI(nativePath, points, count));
+  }
+  Status AddRectangle(const RectF& r) {
+    return SetStatus(GdipAddPathRectangle(nativePath, r.X, r.Y, r.Width, r.Height));
+  }
+  Status AddRectangle(const Rect& r) {
+    return SetStatus(GdipAddPathRectangleI(nativePath, r.X, r.Y, r.Width, r.Height));
+  }
+  Status AddEllipse(const RectF& r) { return AddEllipse(r.X, r.Y, r.Width, r.Height); }
+  Status AddEllipse(REAL x, REAL y, REAL w, REAL h) { return SetStatus(GdipAddPathEllipse(nativePath, x, y, w, h)); }
+  Status AddEllipse(const Rect& r) { return AddEllipse(r.X, r.Y, r.Width, r.Height); }
+  Status AddEllipse(INT x, INT y, INT w, INT h) { return SetStatus(GdipAddPathEllipseI(nativePath, x, y, w, h)); }
+  Status AddArc(const RectF& r, REAL start, REAL sweep) { return AddArc(r.X, r.Y, r.Width, r.Height, start, sweep); }
+  Status AddArc(REAL x, REAL y, REAL w, REAL h, REAL start, REAL sweep) {
+    return SetStatus(GdipAddPathArc(nativePath, x, y, w, h, start, sweep));
+  }
+  Status AddArc(const Rect& r, REAL start, REAL sweep) { return AddArc(r.X, r.Y, r.Width, r.Height, start, sweep); }
+  Status AddArc(INT x, INT y, INT w, INT h, REAL start, REAL sweep) {
+    return SetStatus(GdipAddPathArcI(nativePath, x, y, w, h, start, sweep));
+  }
+  Status AddPie(const RectF& r, REAL start, REAL sweep) { return AddPie(r.X, r.Y, r.Width, r.Height, start, sweep); }
+  Status AddPie(REAL x, REAL y, REAL w, REAL h, REAL start, REAL sweep) {
+    return SetStatus(GdipAddPathPie(nativePath, x, y, w, h, start, sweep));
+  }
+  Status AddPie(const Rect& r, REAL start, REAL sweep) { return AddPie(r.X, r.Y, r.Width, r.Height, start, sweep); }
+  Status AddPie(INT x, INT y, INT w, INT h, REAL start, REAL sweep) {
+    return SetStatus(GdipAddPathPieI(nativePath, x, y, w, h, start, sweep));
+  }
+  Status AddBezier(const PointF& p1, const PointF& p2, const PointF& p3, const PointF& p4) {
+    return AddBezier(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y);
+  }
+  Status AddBezier(REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3, REAL x4, REAL y4) {
+    return SetStatus(GdipAddPathBezier(nativePath, x1, y1, x2, y2, x3, y3, x4, y4));
+  }
+  Status AddBezier(const Point& p1, const Point& p2, const Point& p3, const Point& p4) {
+    return AddBezier(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y);
+  }
+  Status AddBezier(INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4, INT y4) {
+    return SetStatus(GdipAddPathBezierI(nativePath, x1, y1, x2, y2, x3, y3, x4, y4));
+  }
+  Status AddBeziers(const PointF* points, INT count) {
+    return SetStatus(GdipAddPathBeziers(nativePath, points, count));
+  }
+  Status AddBeziers(const Point* points, INT count) {
+    return SetStatus(GdipAddPathBeziersI(nativePath, points, count));
+  }
   QV_GDIPLUS_STATUS_MEMBERS
 
   GraphicsPath(GpPath* native, Status status) : nativePath(native), lastResult(status) {}
@@ -480,6 +682,110 @@ class Graphics : public GdiplusBase {
     return r;
   }
   Status Clear(const Color& color) { return SetStatus(GdipGraphicsClear(nativeGraphics, color.GetValue())); }
+
+  // Drawing: fills with a brush, outlines with a pen, in world coordinates.
+  Status FillRectangle(const Brush* brush, const RectF& r) { return FillRectangle(brush, r.X, r.Y, r.Width, r.Height); }
+  Status FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+    return SetStatus(GdipFillRectangle(nativeGraphics, nativeBrushOf(brush), x, y, width, height));
+  }
+  Status FillRectangle(const Brush* brush, const Rect& r) { return FillRectangle(brush, r.X, r.Y, r.Width, r.Height); }
+  Status FillRectangle(const Brush* brush, INT x, INT y, INT width, INT height) {
+    return SetStatus(GdipFillRectangleI(nativeGraphics, nativeBrushOf(brush), x, y, width, height));
+  }
+  Status FillRectangles(const Brush* brush, const RectF* rects, INT count) {
+    return SetStatus(GdipFillRectangles(nativeGraphics, nativeBrushOf(brush), rects, count));
+  }
+  Status FillRectangles(const Brush* brush, const Rect* rects, INT count) {
+    return SetStatus(GdipFillRectanglesI(nativeGraphics, nativeBrushOf(brush), rects, count));
+  }
+  Status FillPolygon(const Brush* brush, const PointF* points, INT count, FillMode mode = FillModeAlternate) {
+    return SetStatus(GdipFillPolygon(nativeGraphics, nativeBrushOf(brush), points, count, mode));
+  }
+  Status FillPolygon(const Brush* brush, const Point* points, INT count, FillMode mode = FillModeAlternate) {
+    return SetStatus(GdipFillPolygonI(nativeGraphics, nativeBrushOf(brush), points, count, mode));
+  }
+  Status FillEllipse(const Brush* brush, const RectF& r) { return FillEllipse(brush, r.X, r.Y, r.Width, r.Height); }
+  Status FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
+    return SetStatus(GdipFillEllipse(nativeGraphics, nativeBrushOf(brush), x, y, width, height));
+  }
+  Status FillEllipse(const Brush* brush, const Rect& r) { return FillEllipse(brush, r.X, r.Y, r.Width, r.Height); }
+  Status FillEllipse(const Brush* brush, INT x, INT y, INT width, INT height) {
+    return SetStatus(GdipFillEllipseI(nativeGraphics, nativeBrushOf(brush), x, y, width, height));
+  }
+  Status FillPie(const Brush* brush, const RectF& r, REAL startAngle, REAL sweepAngle) {
+    return FillPie(brush, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+  }
+  Status FillPie(const Brush* brush, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+    return SetStatus(GdipFillPie(nativeGraphics, nativeBrushOf(brush), x, y, width, height, startAngle, sweepAngle));
+  }
+  Status FillPie(const Brush* brush, const Rect& r, REAL startAngle, REAL sweepAngle) {
+    return FillPie(brush, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+  }
+  Status FillPie(const Brush* brush, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+    return SetStatus(GdipFillPieI(nativeGraphics, nativeBrushOf(brush), x, y, width, height, startAngle, sweepAngle));
+  }
+  Status FillPath(const Brush* brush, const GraphicsPath* path) {
+    return SetStatus(GdipFillPath(nativeGraphics, nativeBrushOf(brush), path ? path->nativePath : nullptr));
+  }
+  Status DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+    return SetStatus(GdipDrawLine(nativeGraphics, nativePenOf(pen), x1, y1, x2, y2));
+  }
+  Status DrawLine(const Pen* pen, const PointF& a, const PointF& b) { return DrawLine(pen, a.X, a.Y, b.X, b.Y); }
+  Status DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2) {
+    return SetStatus(GdipDrawLineI(nativeGraphics, nativePenOf(pen), x1, y1, x2, y2));
+  }
+  Status DrawLine(const Pen* pen, const Point& a, const Point& b) { return DrawLine(pen, a.X, a.Y, b.X, b.Y); }
+  Status DrawLines(const Pen* pen, const PointF* points, INT count) {
+    return SetStatus(GdipDrawLines(nativeGraphics, nativePenOf(pen), points, count));
+  }
+  Status DrawLines(const Pen* pen, const Point* points, INT count) {
+    return SetStatus(GdipDrawLinesI(nativeGraphics, nativePenOf(pen), points, count));
+  }
+  Status DrawRectangle(const Pen* pen, const RectF& r) { return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height); }
+  Status DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
+    return SetStatus(GdipDrawRectangle(nativeGraphics, nativePenOf(pen), x, y, width, height));
+  }
+  Status DrawRectangle(const Pen* pen, const Rect& r) { return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height); }
+  Status DrawRectangle(const Pen* pen, INT x, INT y, INT width, INT height) {
+    return SetStatus(GdipDrawRectangleI(nativeGraphics, nativePenOf(pen), x, y, width, height));
+  }
+  Status DrawEllipse(const Pen* pen, const RectF& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
+  Status DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height) {
+    return SetStatus(GdipDrawEllipse(nativeGraphics, nativePenOf(pen), x, y, width, height));
+  }
+  Status DrawEllipse(const Pen* pen, const Rect& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
+  Status DrawEllipse(const Pen* pen, INT x, INT y, INT width, INT height) {
+    return SetStatus(GdipDrawEllipseI(nativeGraphics, nativePenOf(pen), x, y, width, height));
+  }
+  Status DrawArc(const Pen* pen, const RectF& r, REAL startAngle, REAL sweepAngle) {
+    return DrawArc(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+  }
+  Status DrawArc(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+    return SetStatus(GdipDrawArc(nativeGraphics, nativePenOf(pen), x, y, width, height, startAngle, sweepAngle));
+  }
+  Status DrawArc(const Pen* pen, const Rect& r, REAL startAngle, REAL sweepAngle) {
+    return DrawArc(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+  }
+  Status DrawArc(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+    return SetStatus(GdipDrawArcI(nativeGraphics, nativePenOf(pen), x, y, width, height, startAngle, sweepAngle));
+  }
+  Status DrawPie(const Pen* pen, const RectF& r, REAL startAngle, REAL sweepAngle) {
+    return DrawPie(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+  }
+  Status DrawPie(const Pen* pen, REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
+    return SetStatus(GdipDrawPie(nativeGraphics, nativePenOf(pen), x, y, width, height, startAngle, sweepAngle));
+  }
+  Status DrawPie(const Pen* pen, const Rect& r, REAL startAngle, REAL sweepAngle) {
+    return DrawPie(pen, r.X, r.Y, r.Width, r.Height, startAngle, sweepAngle);
+  }
+  Status DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
+    return SetStatus(GdipDrawPieI(nativeGraphics, nativePenOf(pen), x, y, width, height, startAngle, sweepAngle));
+  }
+  Status DrawPath(const Pen* pen, const GraphicsPath* path) {
+    return SetStatus(GdipDrawPath(nativeGraphics, nativePenOf(pen), path ? path->nativePath : nullptr));
+  }
+  static GpBrush* nativeBrushOf(const Brush* b) { return b ? b->nativeBrush : nullptr; }
+  static GpPen* nativePenOf(const Pen* p) { return p ? p->nativePen : nullptr; }
   QV_GDIPLUS_STATUS_MEMBERS
 
   Graphics(GpGraphics* native, Status status) : nativeGraphics(native), lastResult(status) {}

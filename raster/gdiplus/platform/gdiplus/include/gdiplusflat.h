@@ -109,6 +109,120 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, GDIPCONST G
                                                    Gdiplus::PixelFormat format, Gdiplus::BitmapData* lockedBitmapData);
 QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::BitmapData* lockedBitmapData);
 
+// Pens.
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen);
+QV_GDIP_API GpStatus WINGDIPAPI GdipClonePen(GpPen* pen, GpPen** clonepen);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenWidth(GpPen* pen, REAL width);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenWidth(GpPen* pen, REAL* width);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenUnit(GpPen* pen, GpUnit unit);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenUnit(GpPen* pen, GpUnit* unit);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenColor(GpPen* pen, ARGB argb);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenColor(GpPen* pen, ARGB* argb);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenLineCap197819(GpPen* pen, GpLineCap startCap, GpLineCap endCap,
+                                                        GpDashCap dashCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenStartCap(GpPen* pen, GpLineCap startCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenEndCap(GpPen* pen, GpLineCap endCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashCap197819(GpPen* pen, GpDashCap dashCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenStartCap(GpPen* pen, GpLineCap* startCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenEndCap(GpPen* pen, GpLineCap* endCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashCap197819(GpPen* pen, GpDashCap* dashCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenLineJoin(GpPen* pen, GpLineJoin lineJoin);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenLineJoin(GpPen* pen, GpLineJoin* lineJoin);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenMiterLimit(GpPen* pen, REAL* miterLimit);
+
+// Brushes.
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetSolidFillColor(GpSolidFill* brush, ARGB color);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetBrushType(GpBrush* brush, GpBrushType* type);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneBrush(GpBrush* brush, GpBrush** cloneBrush);
+
+// Drawing: fills with a brush, outlines with a pen, in world coordinates.
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
+                                                  REAL height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
+                                                   INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillRectangles(GpGraphics* graphics, GpBrush* brush, GDIPCONST GpRectF* rects,
+                                                   INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillRectanglesI(GpGraphics* graphics, GpBrush* brush, GDIPCONST GpRect* rects,
+                                                    INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, GDIPCONST GpPointF* points,
+                                                INT count, GpFillMode fillMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, GDIPCONST GpPoint* points,
+                                                 INT count, GpFillMode fillMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
+                                                REAL height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
+                                                 INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
+                                            REAL height, REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillPieI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
+                                             INT height, REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLines(GpGraphics* graphics, GpPen* pen, GDIPCONST GpPointF* points,
+                                              INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, GDIPCONST GpPoint* points,
+                                               INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
+                                                  REAL height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width,
+                                                   INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
+                                                REAL height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width,
+                                                 INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
+                                            REAL height, REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
+                                             REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
+                                            REAL height, REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawPieI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
+                                             REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
+
+// Paths (GdipDeletePath is with the deletions below).
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreatePath(GpFillMode brushMode, GpPath** path);
+QV_GDIP_API GpStatus WINGDIPAPI GdipClonePath(GpPath* path, GpPath** clonePath);
+QV_GDIP_API GpStatus WINGDIPAPI GdipResetPath(GpPath* path);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPathFillMode(GpPath* path, GpFillMode fillmode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPathFillMode(GpPath* path, GpFillMode* fillmode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLine(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLineI(GpPath* path, INT x1, INT y1, INT x2, INT y2);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLine2(GpPath* path, GDIPCONST GpPointF* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLine2I(GpPath* path, GDIPCONST GpPoint* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3,
+                                                  REAL y3, REAL x4, REAL y4);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3,
+                                                   INT x4, INT y4);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBeziers(GpPath* path, GDIPCONST GpPointF* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBeziersI(GpPath* path, GDIPCONST GpPoint* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPolygon(GpPath* path, GDIPCONST GpPointF* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPolygonI(GpPath* path, GDIPCONST GpPoint* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathRectangleI(GpPath* path, INT x, INT y, INT width, INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathEllipseI(GpPath* path, INT x, INT y, INT width, INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height,
+                                               REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathArcI(GpPath* path, INT x, INT y, INT width, INT height, REAL startAngle,
+                                                REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPie(GpPath* path, REAL x, REAL y, REAL width, REAL height,
+                                               REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPieI(GpPath* path, INT x, INT y, INT width, INT height, REAL startAngle,
+                                                REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipStartPathFigure(GpPath* path);
+QV_GDIP_API GpStatus WINGDIPAPI GdipClosePathFigure(GpPath* path);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPointCount(GpPath* path, INT* count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPathPoints(GpPath* path, GpPointF* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPathTypes(GpPath* path, BYTE* types, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, GDIPCONST GpMatrix* matrix,
+                                                       GDIPCONST GpPen* pen);
+QV_GDIP_API GpStatus WINGDIPAPI GdipWidenPath(GpPath* nativePath, GpPen* pen, GpMatrix* matrix, REAL flatness);
+
 // Deletion of the remaining native kinds (their makers come with drawing).
 QV_GDIP_API GpStatus WINGDIPAPI GdipDeletePen(GpPen* pen);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDeleteBrush(GpBrush* brush);

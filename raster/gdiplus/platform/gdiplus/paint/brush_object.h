@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "common/object.h"
 #include "gdiplustypes.h"
@@ -25,6 +26,9 @@ class BrushObject : public Object {
   explicit BrushObject(Kind kind) : Object(kind) {}
   static bool accepts(Kind k) { return k == Kind::BrushSolid || k == Kind::BrushHatch || k == Kind::BrushTexture; }
   virtual Gdiplus::BrushType type() const = 0;
+  // A new brush with the same settings (may throw std::bad_alloc); null for
+  // a kind that cannot be copied yet.
+  virtual std::unique_ptr<BrushObject> clone() const { return nullptr; }
 };
 
 class SolidBrushObject : public BrushObject {
@@ -32,6 +36,7 @@ class SolidBrushObject : public BrushObject {
   explicit SolidBrushObject(Gdiplus::ARGB color) : BrushObject(Kind::BrushSolid), color(color) {}
   static bool accepts(Kind k) { return k == Kind::BrushSolid; }
   Gdiplus::BrushType type() const override { return Gdiplus::BrushTypeSolidColor; }
+  std::unique_ptr<BrushObject> clone() const override { return std::make_unique<SolidBrushObject>(color); }
   Gdiplus::ARGB color;
 };
 

@@ -1,0 +1,132 @@
+// Shared part of the flat drawing calls: the look-ups (surface, then pen or
+// brush), the one scratch path per call, the last check of the built
+// geometry, and the hand-over to the surface's device.
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "device/graphics_access.h"
+#include "paint/brush_object.h"
+#include "paint/pen_copy.h"
+
+namespace qv::gdip {
+
+// Runs body(graphics, pen) for a usable surface and a live pen.
+template <class F>
+GpStatus withPenOn(const void* graphics, const void* pen, F&& body) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    PenObject* p = lookup<PenObject>(pen);
+    return p ? body(g, *p) : Gdiplus::InvalidParameter;
+  });
+}
+
+// Runs body(graphics, brush) for a usable surface and a live brush.
+template <class F>
+GpStatus withBrushOn(const void* graphics, const void* brush, F&& body) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    BrushObject* b = lookup<BrushObject>(brush);
+    return b ? body(g, *b) : Gdiplus::InvalidParameter;
+  });
+}
+
+// A per-thread buffer that a drawing call borrows: emptied when borrowed,
+// kept for the next call unless it grew large, so that drawing allocates
+// nothing once warm and a single huge call does not pin its memory.
+template <class T>
+class Scratch {
+ public:
+  Scratch() : v_(storage()) { v_.clear(); }
+  ~Scratch() {
+    if (v_.capacity() > kKeep) std::vector<T>().swap(v_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() { return v_; }
+  std::vector<T>* operator->() { return &v_; }
+
+ private:
+  static constexpr size_t kKeep = size_t(1) << 16;
+  static std::vector<T>& storage() {
+    thread_local std::vector<T> v;
+    return v;
+  }
+  std::vector<T>& v_;
+};
+
+// The scratch path of this thread, reset to an empty Alternate path.
+class ScratchPath {
+ public:
+  ScratchPath() : p_(storage()) { p_.reset(); }
+  ~ScratchPath() {
+    if (p_.points.capacity() > kKeep) {
+      std::vector<Gdiplus::PointF>().swap(p_.points);
+      std::vector<uint8_t>().swap(p_.types);
+    }
+  }
+  ScratchPath(const ScratchPath&) = delete;
+  ScratchPath& operator=(const ScratchPath&) = delete;
+  PathData& operator*() { return p_; }
+
+ private:
+  static constexpr size_t kKeep = size_t(1) << 16;
+  static PathData& storage() {
+    thread_local PathData p;
+    return p;
+  }
+  PathData& p_;
+};
+
+inline bool pathIsFinite(const PathData& p) {
+  for (const Gdiplus::PointF& pt : p.points)
+    if (!std::isfinite(pt.X) || !std::isfinite(pt.Y)) return false;
+  return true;
+}
+
+// A rectangle whose corners are all finite floats (x + width included).
+inline bool rectIsFinite(const Gdiplus::RectF& r) {
+  return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height) &&
+         std::isfinite(r.X + r.Width) && std::isfinite(r.Y + r.Height);
+}
+
+inline DrawContext drawContextOf(const GraphicsObject& g) { return DrawContext{g.settings, g.worldToDevice()}; }
+
+// Device pixels per unit of a pen's width at the surface's resolution.
+inline double pixelsPerPenUnit(const GraphicsObject& g, Gdiplus::Unit unit) {
+  double dpi = std::sqrt(double(g.dpiX) * double(g.dpiY));
+  switch (unit) {
+    case Gdiplus::UnitPoint:
+      return dpi / 72.0;
+    case Gdiplus::UnitInch:
+      return dpi;
+    case Gdiplus::UnitDocument:
+      return dpi / 300.0;
+    case Gdiplus::UnitMillimeter:
+      return dpi / 25.4;
+    default:  // UnitDisplay and UnitPixel
+      return 1.0;
+  }
+}
+
+// Strokes a built path. A pen measured in a real unit (pixels, points,
+// inches ...) keeps that device size whatever the transforms: its width is
+// turned into world units here, dividing by the transform's mean scale.
+inline GpStatus strokeOn(GraphicsObject& g, const PathData& path, const PenObject& pen) {
+  if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
+  DrawContext ctx = drawContextOf(g);
+  if (pen.unit == Gdiplus::UnitWorld) return g.device->strokePath(path, pen, ctx);
+  PenObject world(pen.color, pen.width, pen.unit);
+  copyPenSettings(pen, world);
+  double scale = std::sqrt(std::fabs(ctx.worldToDevice.determinant()));
+  double w = pen.width * pixelsPerPenUnit(g, pen.unit) / scale;
+  world.width = float(std::isfinite(w) && w < 1e30 ? w : 1e30);
+  world.unit = Gdiplus::UnitWorld;
+  return g.device->strokePath(path, world, ctx);
+}
+
+inline GpStatus fillOn(GraphicsObject& g, const PathData& path, const BrushObject& brush) {
+  if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
+  return g.device->fillPath(path, brush, drawContextOf(g));
+}
+
+}  // namespace qv::gdip

@@ -1,0 +1,84 @@
+#include "raster/aliased_rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::raster {
+
+void AliasedRasterizer::reset(const PixelBox& box) {
+  box_ = box;
+  edges_.clear();
+  spans_.clear();
+  spans_.reserve(64);
+}
+
+void AliasedRasterizer::add(const Contours& shape) {
+  for (const Contours::Figure& f : shape.figures) {
+    if (f.end - f.begin < 2) continue;
+    for (uint32_t i = f.begin + 1; i < f.end; ++i) addEdge(shape.points[i - 1], shape.points[i]);
+    addEdge(shape.points[f.end - 1], shape.points[f.begin]);
+  }
+}
+
+void AliasedRasterizer::addEdge(const PointD& a, const PointD& b) {
+  if (a.y == b.y) return;  // horizontal edges cross no row's centre line
+  const bool down = a.y < b.y;
+  const PointD& t = down ? a : b;
+  const PointD& u = down ? b : a;
+  // Rows whose centre line y = j has t.y <= j < u.y, inside the box.
+  double top = std::max(std::ceil(t.y), double(box_.y0));
+  double bottom = std::min(std::ceil(u.y), double(box_.y1));
+  if (!(top < bottom)) return;
+  double slope = (u.x - t.x) / (u.y - t.y);
+  // An edge so flat that its slope overflows spans at most one row, where
+  // any x between its ends is as good; its top end is taken.
+  if (!std::isfinite(slope)) slope = 0;
+  edges_.push_back({t.x, t.y, slope, int32_t(top), int32_t(bottom), down ? 1 : -1});
+}
+
+void AliasedRasterizer::row(int32_t y, FillRule rule) {
+  spans_.clear();
+  crossings_.clear();
+  const double yc = y;
+  for (uint32_t e : active_) {
+    const Edge& edge = edges_[e];
+    crossings_.push_back({edge.x0 + (yc - edge.y0) * edge.slope, edge.dir});
+  }
+  // Few crossings per row: insertion sort.
+  for (size_t i = 1; i < crossings_.size(); ++i) {
+    Crossing c = crossings_[i];
+    size_t j = i;
+    for (; j > 0 && crossings_[j - 1].x > c.x; --j) crossings_[j] = crossings_[j - 1];
+    crossings_[j] = c;
+  }
+  int32_t winding = 0;
+  double enter = 0;
+  for (const Crossing& c : crossings_) {
+    bool wasInside = rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
+    winding += c.dir;
+    bool inside = rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
+    if (!wasInside && inside) {
+      enter = c.x;
+    } else if (wasInside && !inside) {
+      int32_t x0, x1;
+      centreSpan(enter, c.x, box_.x0, box_.x1, &x0, &x1);
+      if (x0 < x1) {
+        if (!spans_.empty() && spans_.back().x + spans_.back().len == x0)
+          spans_.back().len += x1 - x0;
+        else
+          spans_.push_back({x0, x1 - x0, nullptr, 255});
+      }
+    }
+  }
+}
+
+void AliasedRasterizer::trim() {
+  if (edges_.capacity() > (size_t(1) << 16)) {
+    std::vector<Edge>().swap(edges_);
+    std::vector<uint32_t>().swap(active_);
+    std::vector<Crossing>().swap(crossings_);
+  }
+  if (spans_.capacity() > (size_t(1) << 16)) std::vector<Span>().swap(spans_);
+}
+
+}  // namespace qv::raster

@@ -1,0 +1,87 @@
+// Aliased coverage: a pixel is painted when its centre is inside the shape.
+// A centre exactly on an edge belongs to the shape on the edge's right or
+// below it (top-left rule): an edge takes the rows whose centre line lies
+// in [top, bottom), and a span the pixels whose centre lies in
+// [left crossing, right crossing). Two shapes sharing an edge compute the
+// same crossings (edges are always taken top endpoint first), so they
+// never both paint a pixel and leave none between them.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "raster/blitter.h"
+#include "raster/clip_rows.h"
+#include "raster/raster.h"
+
+namespace qv::raster {
+
+// The pixels whose centre lies in [a, b) on one row, within [lo, hi).
+// Crossings far outside are clamped first, so any finite value is safe.
+inline void centreSpan(double a, double b, int32_t lo, int32_t hi, int32_t* x0, int32_t* x1) {
+  auto column = [&](double v) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    return int32_t(std::ceil(v));
+  };
+  *x0 = column(a);
+  *x1 = column(b);
+}
+
+class AliasedRasterizer {
+ public:
+  // Starts a shape wanted inside box (device pixels).
+  void reset(const PixelBox& box);
+  // Adds the figures of shape (device space, finite and bounded), each
+  // closed by a straight line.
+  void add(const Contours& shape);
+  // Calls sink(y, spans, count) for every row of the box with painted
+  // pixels.
+  template <class Sink>
+  void sweep(FillRule rule, Sink&& sink);
+  void trim();
+
+ private:
+  struct Edge {
+    double x0, y0, slope;  // top endpoint and dx/dy
+    int32_t top, bottom;   // rows [top, bottom)
+    int32_t dir;           // +1 going down, -1 going up
+  };
+  struct Crossing {
+    double x;
+    int32_t dir;
+  };
+  void addEdge(const PointD& a, const PointD& b);
+  void row(int32_t y, FillRule rule);
+
+  PixelBox box_;
+  std::vector<Edge> edges_;
+  std::vector<uint32_t> active_;
+  std::vector<Crossing> crossings_;
+  std::vector<Span> spans_;
+};
+
+template <class Sink>
+void AliasedRasterizer::sweep(FillRule rule, Sink&& sink) {
+  if (edges_.empty()) return;
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+  active_.clear();
+  size_t next = 0;
+  int32_t y = edges_.front().top;
+  while (next < edges_.size() || !active_.empty()) {
+    if (active_.empty() && edges_[next].top > y) y = edges_[next].top;
+    while (next < edges_.size() && edges_[next].top == y) active_.push_back(uint32_t(next++));
+    row(y, rule);
+    if (!spans_.empty()) sink(y, spans_.data(), spans_.size());
+    ++y;
+    // Edges whose last row was this one leave.
+    size_t keep = 0;
+    for (uint32_t e : active_)
+      if (edges_[e].bottom > y) active_[keep++] = e;
+    active_.resize(keep);
+  }
+}
+
+}  // namespace qv::raster

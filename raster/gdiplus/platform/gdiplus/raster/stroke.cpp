@@ -1,0 +1,63 @@
+// Stroke outlines: the path flattened in pen space, stroked there, and the
+// outline mapped to the device.
+#include <algorithm>
+#include <cmath>
+
+#include "paint/pen_object.h"
+#include "raster/fill_internal.h"
+#include "raster/pen_space.h"
+#include "raster/raster.h"
+#include "raster/stroker.h"
+
+namespace qv::raster {
+
+namespace {
+
+// Round joins and caps of a pen this many pen units wide times the
+// approximation scale get a few thousand vertices per circle at most.
+constexpr double kMaxArcDetail = 2e6;
+
+// Widened paths hold float points. The outline is rounded to float where
+// it is computed, so that filling a widened path paints what stroking the
+// same path paints; coordinates too large for that are left alone.
+double asFloat(double v) { return std::fabs(v) < 1e30 ? double(float(v)) : v; }
+
+}  // namespace
+
+StrokeStyle strokeStyleOf(const PenObject& pen) {
+  StrokeStyle s;
+  s.width = pen.width;
+  s.startCap = pen.startCap;
+  s.endCap = pen.endCap;
+  s.join = pen.lineJoin;
+  s.miterLimit = pen.miterLimit;
+  return s;
+}
+
+Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const StrokeStyle& style,
+                              const Matrix2D& toDevice, double tolerance, Contours* outline) {
+  if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kFlatness;
+  if (!pre.isFinite() || !toDevice.isFinite()) return Gdiplus::InvalidParameter;
+  PenSpace ps = penSpaceFor(toDevice, style.width);
+  const double stretch = ps.stretch > 1e-300 ? ps.stretch : 1.0;
+
+  ScratchContours centre;
+  flattenPath(path, pre.then(ps.toPen), tolerance / stretch, &*centre);
+  Bounds bounds;
+  Gdiplus::Status s = measurePoints(centre->points.data(), centre->points.size(), &bounds);
+  if (s != Gdiplus::Ok) return s;
+
+  StrokeStyle penStyle = style;
+  penStyle.width = ps.width;
+  // Arcs within half the flattening tolerance on the device.
+  double approximation = std::min(stretch * 0.25 / tolerance, kMaxArcDetail / ps.width);
+  const size_t first = outline->points.size();
+  strokeFigures(*centre, penStyle, approximation, outline);
+  for (size_t i = first; i < outline->points.size(); ++i) {
+    PointD& p = outline->points[i];
+    ps.toDevice.apply(asFloat(p.x), asFloat(p.y), &p.x, &p.y);
+  }
+  return Gdiplus::Ok;
+}
+
+}  // namespace qv::raster

@@ -1,0 +1,30 @@
+#include "map_scene.h"
+
+namespace qvmap {
+
+int renderMap(QVGdiPlus& facade, HDC dc) {
+  Gdiplus::Graphics* surface = nullptr;
+  if (!facade.CreateGraphics(dc, &surface, nullptr) || !surface || surface->GetLastStatus() != Gdiplus::Ok) {
+    facade.DeleteGraphics(&surface);
+    return -1;
+  }
+  facade.SetAntiAlias(surface, 1);
+  int failures = 0;
+  {
+    MapPainter paint(facade, surface);
+    drawTerrain(paint);
+    drawDistricts(paint);
+    drawNetwork(paint);
+    drawTowns(paint);
+    drawRadioCoverage(paint);
+    drawMapFurniture(paint);
+    drawAntiAliasPanel(paint);
+    drawLegend(paint);
+    failures = paint.failures();
+  }  // pens and brushes go before the surface
+  facade.Flush(surface);
+  facade.DeleteGraphics(&surface);
+  return failures;
+}
+
+}  // namespace qvmap

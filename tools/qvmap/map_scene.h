@@ -1,0 +1,29 @@
+// The sample map: a stretch of coast with an island, a lake and a river,
+// translucent districts, a border, roads and a railway, towns with pie-chart
+// symbols, radio coverage arcs, a north arrow, a scale bar, a legend and a
+// panel that shows the same areas filled with and without anti-aliasing.
+#pragma once
+
+#include "map_painter.h"
+
+namespace qvmap {
+
+constexpr int kMapWidth = 1024;
+constexpr int kMapHeight = 768;
+
+// The layers, bottom to top; each draws through the painter.
+void drawTerrain(MapPainter& paint);
+void drawDistricts(MapPainter& paint);
+void drawNetwork(MapPainter& paint);
+void drawTowns(MapPainter& paint);
+void drawRadioCoverage(MapPainter& paint);
+void drawMapFurniture(MapPainter& paint);      // north arrow, scale bar, frame
+void drawLegend(MapPainter& paint);
+void drawAntiAliasPanel(MapPainter& paint);   // switches the fill anti-alias flag
+
+// Paints the whole map on the DC through the facade. Answers the number of
+// operations that failed (0 when the map is complete), or -1 when no surface
+// could be made.
+int renderMap(QVGdiPlus& facade, HDC dc);
+
+}  // namespace qvmap
