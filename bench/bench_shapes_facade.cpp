@@ -5,11 +5,19 @@
 //     flag, whose switching costs three more calls per fill);
 //   - 5,000 polylines of 20 points at widths 1 and 3, round joins;
 //   - 10,000 rectangles of 40 x 30.
-// One iteration draws the whole workload. Compare the medians of each
-// Flat / Facade pair; the facade should stay within 3 % of its flat calls.
+// Each benchmark draws its workload both ways per iteration and reports
+// both times and the facade's excess; the facade should stay within 3 % of
+// its flat calls.
+//
+// Whole drawings are dominated by rasterisation, and a busy machine blurs
+// them by more than the facade adds. So the Overhead benchmarks make the
+// same calls on a surface whose clip is empty: the platform checks and
+// looks up everything and then draws nothing, and the difference is the
+// facade's own cost per call.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -91,17 +99,23 @@ class Scene {
     facade.CreateSolidBrush(&fill, &brush);
     facade.CreatePen(&ink, 1, 1, &pen1);
     facade.CreatePen(&ink, 3, 1, &pen3);
+    clipped = Gdiplus::Graphics::FromImage(bitmap_);
+    HRGN nothing = CreateRectRgn(0, 0, 0, 0);
+    if (clipped) clipped->SetClip(nothing, Gdiplus::CombineModeReplace);
+    DeleteObject(nothing);
   }
   ~Scene() {
     facade.DeletePen(&pen3);
     facade.DeletePen(&pen1);
     facade.DeleteBrush(&brush);
+    facade.DeleteGraphics(&clipped);
     facade.DeleteGraphics(&graphics);
     delete bitmap_;
   }
   // Whether everything was made and draws.
   bool usable() const {
-    if (!graphics || !brush || !pen1 || !pen3 || graphics->lastResult != Gdiplus::Ok) return false;
+    if (!graphics || !clipped || !brush || !pen1 || !pen3) return false;
+    if (graphics->lastResult != Gdiplus::Ok || clipped->lastResult != Gdiplus::Ok) return false;
     const Point p[] = {{1, 1}, {9, 1}, {5, 9}};
     return GdipFillPolygonI(graphics->nativeGraphics, brush->nativeBrush, p, 3, Gdiplus::FillModeAlternate) ==
            Gdiplus::Ok;
@@ -109,6 +123,7 @@ class Scene {
 
   QVGdiPlusImpl facade;
   Gdiplus::Graphics* graphics = nullptr;
+  Gdiplus::Graphics* clipped = nullptr;  // same bitmap, empty clip
   Gdiplus::Brush* brush = nullptr;
   Gdiplus::Pen* pen1 = nullptr;
   Gdiplus::Pen* pen3 = nullptr;
@@ -122,131 +137,200 @@ Scene& scene() {
   return s;
 }
 
-// Runs draw() once per iteration after the common set-up; the surface's
-// switch is on or off as asked, the facade's flag as asked.
-template <class Draw>
-void run(benchmark::State& state, bool antiAlias, bool fillFlag, int items, Draw draw) {
+// One benchmark per workload times the flat calls and the facade side by
+// side: the workload is cut into chunks, each chunk is drawn both ways, one
+// right after the other, and the order alternates from chunk to chunk, so
+// that drift of the machine and warm caches fall on both alike. Counters:
+// milliseconds per whole workload each way, and the facade's excess over
+// the flat calls in per cent.
+template <class Flat, class Facade>
+void compare(benchmark::State& state, bool antiAlias, bool fillFlag, int items, Flat flat, Facade facade) {
   Scene& s = scene();
   if (!s.usable()) {
     state.SkipWithError("the platform cannot draw on the bitmap surface");
     return;
   }
-  s.graphics->SetSmoothingMode(antiAlias ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
+  const Gdiplus::SmoothingMode mode = antiAlias ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone;
+  s.graphics->SetSmoothingMode(mode);
+  s.clipped->SetSmoothingMode(mode);
   s.facade.SetFillAntiAlias(fillFlag ? 1 : 0);
+  constexpr int kChunk = 250;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration flatTime{}, facadeTime{};
   int failures = 0;
-  for (auto _ : state) failures += draw(s);
+  bool flatFirst = true;
+  for (auto _ : state) {
+    Clock::duration pass{};
+    for (int begin = 0; begin < items; begin += kChunk) {
+      const int end = std::min(items, begin + kChunk);
+      for (int way = 0; way < 2; ++way) {
+        const bool flatNow = (way == 0) == flatFirst;
+        const Clock::time_point t0 = Clock::now();
+        failures += flatNow ? flat(s, begin, end) : facade(s, begin, end);
+        const Clock::duration d = Clock::now() - t0;
+        (flatNow ? flatTime : facadeTime) += d;
+        pass += d;
+      }
+      flatFirst = !flatFirst;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(pass).count());
+  }
   s.facade.SetFillAntiAlias(1);
   if (failures) state.SkipWithError("drawing failed");
-  state.SetItemsProcessed(int64_t(state.iterations()) * items);
+  const double n = double(state.iterations());
+  const double flatMs = std::chrono::duration<double, std::milli>(flatTime).count() / n;
+  const double facadeMs = std::chrono::duration<double, std::milli>(facadeTime).count() / n;
+  state.counters["flat_ms"] = flatMs;
+  state.counters["facade_ms"] = facadeMs;
+  state.counters["facade_excess_%"] = flatMs > 0 ? 100.0 * (facadeMs / flatMs - 1.0) : 0.0;
+  state.SetItemsProcessed(int64_t(state.iterations()) * items * 2);
 }
 
-// ---- Polygons ----------------------------------------------------------------
+GpStatus flatFillPolygon(GpGraphics* g, GpBrush* b, const std::vector<Point>& p) {
+  return GdipFillPolygonI(g, b, p.data(), int(p.size()), Gdiplus::FillModeAlternate);
+}
 
-void BM_FillPolygon_Flat(benchmark::State& state) {
+// The flat calls of a fill under the fill anti-alias flag set false: the
+// query, the switch off, the fill and the switch back.
+GpStatus flatFillPolygonSwitched(GpGraphics* g, GpBrush* b, const std::vector<Point>& p) {
+  Gdiplus::SmoothingMode mode = Gdiplus::SmoothingModeInvalid;
+  GdipGetSmoothingMode(g, &mode);
+  GdipSetSmoothingMode(g, Gdiplus::SmoothingModeNone);
+  const GpStatus status = flatFillPolygon(g, b, p);
+  GdipSetSmoothingMode(g, mode == Gdiplus::SmoothingModeAntiAlias ? Gdiplus::SmoothingModeAntiAlias
+                                                                  : Gdiplus::SmoothingModeNone);
+  return status;
+}
+
+// Polygons filled with the surface's switch on (range 1) or off (range 0).
+void BM_FillPolygon(benchmark::State& state) {
   const auto& polygons = workload().polygons;
-  run(state, state.range(0) != 0, true, int(polygons.size()), [&](Scene& s) {
-    int failed = 0;
-    for (const auto& p : polygons)
-      failed += GdipFillPolygonI(s.graphics->nativeGraphics, s.brush->nativeBrush, p.data(), int(p.size()),
-                                 Gdiplus::FillModeAlternate) != Gdiplus::Ok;
-    return failed;
-  });
+  compare(
+      state, state.range(0) != 0, true, int(polygons.size()),
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed += flatFillPolygon(s.graphics->nativeGraphics, s.brush->nativeBrush, polygons[i]) != Gdiplus::Ok;
+        return failed;
+      },
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed += !s.facade.FillPolygon(polygons[i].data(), int(polygons[i].size()), s.graphics, s.brush);
+        return failed;
+      });
 }
 
-void BM_FillPolygon_Facade(benchmark::State& state) {
+// Polygons on an anti-aliased surface, drawn aliased through the flag.
+void BM_FillPolygonFlagOff(benchmark::State& state) {
   const auto& polygons = workload().polygons;
-  run(state, state.range(0) != 0, true, int(polygons.size()), [&](Scene& s) {
-    int failed = 0;
-    for (const auto& p : polygons) failed += !s.facade.FillPolygon(p.data(), int(p.size()), s.graphics, s.brush);
-    return failed;
-  });
+  compare(
+      state, true, false, int(polygons.size()),
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed +=
+              flatFillPolygonSwitched(s.graphics->nativeGraphics, s.brush->nativeBrush, polygons[i]) != Gdiplus::Ok;
+        return failed;
+      },
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed += !s.facade.FillPolygon(polygons[i].data(), int(polygons[i].size()), s.graphics, s.brush);
+        return failed;
+      });
 }
 
-// Aliased through the flag on an anti-aliased surface: the flat calls are
-// the query, the switch off, the fill and the switch back.
-void BM_FillPolygonFlagOff_Flat(benchmark::State& state) {
-  const auto& polygons = workload().polygons;
-  run(state, true, false, int(polygons.size()), [&](Scene& s) {
-    int failed = 0;
-    GpGraphics* g = s.graphics->nativeGraphics;
-    for (const auto& p : polygons) {
-      Gdiplus::SmoothingMode mode = Gdiplus::SmoothingModeInvalid;
-      GdipGetSmoothingMode(g, &mode);
-      GdipSetSmoothingMode(g, Gdiplus::SmoothingModeNone);
-      failed += GdipFillPolygonI(g, s.brush->nativeBrush, p.data(), int(p.size()), Gdiplus::FillModeAlternate) !=
-                Gdiplus::Ok;
-      GdipSetSmoothingMode(g, mode == Gdiplus::SmoothingModeAntiAlias ? Gdiplus::SmoothingModeAntiAlias
-                                                                      : Gdiplus::SmoothingModeNone);
-    }
-    return failed;
-  });
-}
-
-void BM_FillPolygonFlagOff_Facade(benchmark::State& state) {
-  const auto& polygons = workload().polygons;
-  run(state, true, false, int(polygons.size()), [&](Scene& s) {
-    int failed = 0;
-    for (const auto& p : polygons) failed += !s.facade.FillPolygon(p.data(), int(p.size()), s.graphics, s.brush);
-    return failed;
-  });
-}
-
-// ---- Polylines ---------------------------------------------------------------
-
-void BM_DrawPolyline_Flat(benchmark::State& state) {
+// Anti-aliased polylines with round joins, of width range(0).
+void BM_DrawPolyline(benchmark::State& state) {
   const auto& lines = workload().polylines;
-  run(state, true, true, int(lines.size()), [&](Scene& s) {
-    GpPen* pen = (state.range(0) == 1 ? s.pen1 : s.pen3)->nativePen;
-    int failed = 0;
-    for (const auto& l : lines)
-      failed += GdipDrawLinesI(s.graphics->nativeGraphics, pen, l.data(), int(l.size())) != Gdiplus::Ok;
-    return failed;
-  });
+  const bool thin = state.range(0) == 1;
+  compare(
+      state, true, true, int(lines.size()),
+      [&](Scene& s, int begin, int end) {
+        GpPen* pen = (thin ? s.pen1 : s.pen3)->nativePen;
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed += GdipDrawLinesI(s.graphics->nativeGraphics, pen, lines[i].data(), int(lines[i].size())) != Gdiplus::Ok;
+        return failed;
+      },
+      [&](Scene& s, int begin, int end) {
+        Gdiplus::Pen* pen = thin ? s.pen1 : s.pen3;
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed += !s.facade.DrawPolyline(lines[i].data(), int(lines[i].size()), s.graphics, pen, 0);
+        return failed;
+      });
 }
 
-void BM_DrawPolyline_Facade(benchmark::State& state) {
-  const auto& lines = workload().polylines;
-  run(state, true, true, int(lines.size()), [&](Scene& s) {
-    Gdiplus::Pen* pen = state.range(0) == 1 ? s.pen1 : s.pen3;
-    int failed = 0;
-    for (const auto& l : lines) failed += !s.facade.DrawPolyline(l.data(), int(l.size()), s.graphics, pen, 0);
-    return failed;
-  });
-}
-
-// ---- Rectangles --------------------------------------------------------------
-
-void BM_FillRect_Flat(benchmark::State& state) {
+// Anti-aliased 40 x 30 rectangles.
+void BM_FillRect(benchmark::State& state) {
   const auto& rects = workload().rects;
-  run(state, state.range(0) != 0, true, int(rects.size()), [&](Scene& s) {
-    int failed = 0;
-    for (const Rect& r : rects)
-      failed += GdipFillRectangleI(s.graphics->nativeGraphics, s.brush->nativeBrush, r.X, r.Y, r.Width, r.Height) !=
-                Gdiplus::Ok;
-    return failed;
-  });
+  compare(
+      state, true, true, int(rects.size()),
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i) {
+          const Rect& r = rects[i];
+          failed += GdipFillRectangleI(s.graphics->nativeGraphics, s.brush->nativeBrush, r.X, r.Y, r.Width,
+                                       r.Height) != Gdiplus::Ok;
+        }
+        return failed;
+      },
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i) failed += !s.facade.FillRect(&rects[i], s.graphics, s.brush);
+        return failed;
+      });
 }
 
-void BM_FillRect_Facade(benchmark::State& state) {
+// ---- The facade's own cost: the same calls with nothing to draw ---------------
+
+void BM_OverheadFillRect(benchmark::State& state) {
   const auto& rects = workload().rects;
-  run(state, state.range(0) != 0, true, int(rects.size()), [&](Scene& s) {
-    int failed = 0;
-    for (const Rect& r : rects) failed += !s.facade.FillRect(&r, s.graphics, s.brush);
-    return failed;
-  });
+  compare(
+      state, true, true, int(rects.size()),
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i) {
+          const Rect& r = rects[i];
+          failed += GdipFillRectangleI(s.clipped->nativeGraphics, s.brush->nativeBrush, r.X, r.Y, r.Width,
+                                       r.Height) != Gdiplus::Ok;
+        }
+        return failed;
+      },
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i) failed += !s.facade.FillRect(&rects[i], s.clipped, s.brush);
+        return failed;
+      });
 }
 
-// Pairs run next to each other; repetitions give medians.
-#define QV_PAIR(flat, facade, arg, label)                                                                  \
-  BENCHMARK(flat)->Arg(arg)->ArgName(label)->Unit(benchmark::kMillisecond)->Repetitions(7);            \
-  BENCHMARK(facade)->Arg(arg)->ArgName(label)->Unit(benchmark::kMillisecond)->Repetitions(7)
+void BM_OverheadFillPolygonFlagOff(benchmark::State& state) {
+  const auto& polygons = workload().polygons;
+  compare(
+      state, true, false, int(polygons.size()),
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed +=
+              flatFillPolygonSwitched(s.clipped->nativeGraphics, s.brush->nativeBrush, polygons[i]) != Gdiplus::Ok;
+        return failed;
+      },
+      [&](Scene& s, int begin, int end) {
+        int failed = 0;
+        for (int i = begin; i < end; ++i)
+          failed += !s.facade.FillPolygon(polygons[i].data(), int(polygons[i].size()), s.clipped, s.brush);
+        return failed;
+      });
+}
 
-QV_PAIR(BM_FillPolygon_Flat, BM_FillPolygon_Facade, 1, "aa");
-QV_PAIR(BM_FillPolygon_Flat, BM_FillPolygon_Facade, 0, "aa");
-QV_PAIR(BM_FillPolygonFlagOff_Flat, BM_FillPolygonFlagOff_Facade, 1, "aa");
-QV_PAIR(BM_DrawPolyline_Flat, BM_DrawPolyline_Facade, 1, "width");
-QV_PAIR(BM_DrawPolyline_Flat, BM_DrawPolyline_Facade, 3, "width");
-QV_PAIR(BM_FillRect_Flat, BM_FillRect_Facade, 1, "aa");
+BENCHMARK(BM_FillPolygon)->Arg(1)->Arg(0)->ArgName("aa")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillPolygonFlagOff)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPolyline)->Arg(1)->Arg(3)->ArgName("width")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillRect)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverheadFillRect)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OverheadFillPolygonFlagOff)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

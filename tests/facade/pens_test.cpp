@@ -140,9 +140,8 @@ TEST_F(Resources, PenStyleByJoinFlag) {
   }
 }
 
-// The 16-bit width is signed: 0xFFFD is -3 and 0x8000 is -32768. Whatever
-// the platform makes of a width, the facade's pen gets the same answer as
-// the flat call given that width directly.
+// The 16-bit width is signed: 0xFFFD is -3 and 0x8000 is -32768, and the
+// pen keeps exactly that width.
 TEST_F(Resources, PenWidthIsTakenAsSigned) {
   const struct {
     short width;
@@ -150,22 +149,12 @@ TEST_F(Resources, PenWidthIsTakenAsSigned) {
   } cases[] = {{1, 1.0f}, {0, 0.0f}, {32767, 32767.0f}, {short(0xFFFD), -3.0f}, {short(0x8000), -32768.0f}};
   const QVColor color = 0xFF000000u;
   for (const auto& c : cases) {
-    GpPen* direct = nullptr;
-    const Status directStatus = GdipCreatePen1(color, c.expected, Gdiplus::UnitWorld, &direct);
-    GdipDeletePen(direct);
-
     Pen* pen = nullptr;
     const Status answer = facade.CreatePen(&color, c.width, 1, &pen);
-    ASSERT_NE(pen, nullptr) << c.width;  // handed out even when the platform refused it
-    EXPECT_EQ(pen->GetLastStatus(), directStatus) << c.width;
-    if (directStatus == Ok) {
-      EXPECT_EQ(answer, Ok);
-      EXPECT_EQ(styleOf(pen).width, c.expected) << c.width;
-    } else {
-      // The steps after the failed creation ran on no pen; the answer is
-      // the miter limit's failure.
-      EXPECT_NE(answer, Ok) << c.width;
-    }
+    ASSERT_NE(pen, nullptr) << c.width;
+    EXPECT_EQ(answer, Ok) << c.width;
+    EXPECT_EQ(pen->GetLastStatus(), Ok) << c.width;
+    EXPECT_EQ(styleOf(pen).width, c.expected) << c.width;
     facade.DeletePen(&pen);
   }
 }

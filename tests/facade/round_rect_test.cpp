@@ -76,8 +76,8 @@ TEST(RoundRectFigure, FourCornerArcsInTheirBoxes) {
       {"odd corners", Rect(10, 20, 30, 40), 7, 9, {{33, 20, 7, 9}, {33, 51, 7, 9}, {10, 51, 7, 9}, {10, 20, 7, 9}}},
   };
   for (const auto& c : cases) {
-    Gdiplus::GraphicsPath path(nullptr, Ok);
-    ASSERT_EQ(GdipCreatePath(Gdiplus::FillModeAlternate, &path.nativePath), Ok);
+    Gdiplus::GraphicsPath path;
+    ASSERT_EQ(path.lastResult, Ok);
     EXPECT_TRUE(qvfacade::AddRoundRectFigure(path, c.rect, c.cornerWidth, c.cornerHeight)) << c.name;
     EXPECT_EQ(path.GetLastStatus(), Ok) << c.name;
     GpPath* expected = figureOfArcs(c.boxes);
@@ -90,8 +90,8 @@ TEST(RoundRectFigure, FourCornerArcsInTheirBoxes) {
 // closes it; the figure begins at the top of the top right corner.
 TEST(RoundRectFigure, IsOneClosedFigure) {
   QVGdiPlusImpl facade;
-  Gdiplus::GraphicsPath path(nullptr, Ok);
-  ASSERT_EQ(GdipCreatePath(Gdiplus::FillModeAlternate, &path.nativePath), Ok);
+  Gdiplus::GraphicsPath path;
+  ASSERT_EQ(path.lastResult, Ok);
   ASSERT_TRUE(qvfacade::AddRoundRectFigure(path, Rect(0, 0, 100, 50), 20, 10));
   const PathContents c = contentsOf(path.nativePath);
   ASSERT_GE(c.points.size(), 13u);

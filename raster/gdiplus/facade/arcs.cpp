@@ -60,17 +60,12 @@ PlatformArc platformArc(QVGdiPlus& facade, const Rect& bounds, int startX, int s
   return PlatformArc{REAL(a.start), REAL(a.end - a.start)};
 }
 
-bool refuseGeometry(Graphics* graphics) {
-  graphics->SetStatus(Gdiplus::InvalidParameter);
-  return false;
-}
-
 }  // namespace
 
 bool QVGdiPlusImpl::FillPie(const Rect* bounds, int startX, int startY, int endX, int endY, Graphics* graphics,
                             Gdiplus::Brush* brush) {
   if (!graphics || !brush) return false;
-  if (!bounds) return refuseGeometry(graphics);
+  if (!bounds) return qvfacade::RefuseMissingGeometry(graphics);
   const Rect r = *bounds;
   const PlatformArc arc = platformArc(*this, r, startX, startY, endX, endY);  // before the switching
   const Gdiplus::Status status = RunFill(
@@ -81,7 +76,7 @@ bool QVGdiPlusImpl::FillPie(const Rect* bounds, int startX, int startY, int endX
 bool QVGdiPlusImpl::DrawPie(const Rect* bounds, int startX, int startY, int endX, int endY, Graphics* graphics,
                             Gdiplus::Pen* pen) {
   if (!graphics || !pen) return false;
-  if (!bounds) return refuseGeometry(graphics);
+  if (!bounds) return qvfacade::RefuseMissingGeometry(graphics);
   const PlatformArc arc = platformArc(*this, *bounds, startX, startY, endX, endY);
   return graphics->DrawPie(pen, bounds->X, bounds->Y, bounds->Width, bounds->Height, arc.start, arc.sweep) == Ok;
 }
@@ -89,7 +84,7 @@ bool QVGdiPlusImpl::DrawPie(const Rect* bounds, int startX, int startY, int endX
 bool QVGdiPlusImpl::DrawArc(const Rect* bounds, int startX, int startY, int endX, int endY, Graphics* graphics,
                             Gdiplus::Pen* pen) {
   if (!graphics || !pen) return false;
-  if (!bounds) return refuseGeometry(graphics);
+  if (!bounds) return qvfacade::RefuseMissingGeometry(graphics);
   const PlatformArc arc = platformArc(*this, *bounds, startX, startY, endX, endY);
   return graphics->DrawArc(pen, bounds->X, bounds->Y, bounds->Width, bounds->Height, arc.start, arc.sweep) == Ok;
 }

@@ -1,6 +1,6 @@
-// Geometry steps of the shape operations, kept apart so that tests can check
-// them exactly: the angle conversion of the arc operations and the figure of
-// a rounded rectangle.
+// Steps shared by the shape and arc operations, kept apart so that tests can
+// check them exactly: the angle conversion of the arc operations, the figure
+// of a rounded rectangle, and the refusal of missing geometry.
 #ifndef QV_FACADE_SHAPE_GEOMETRY_H
 #define QV_FACADE_SHAPE_GEOMETRY_H
 
@@ -28,6 +28,13 @@ ArcAngles ConvertArcAngles(QVGdiPlus& facade, const Gdiplus::Rect& bounds, const
 // whose size is the corner size, cut down to the rectangle's. Each call's
 // failure is kept in the path's last status; answers whether all succeeded.
 bool AddRoundRectFigure(Gdiplus::GraphicsPath& path, const Gdiplus::Rect& rect, int cornerWidth, int cornerHeight);
+
+// A missing rectangle or point is refused as the platform refuses bad
+// arguments: InvalidParameter in the surface's last status, and false.
+inline bool RefuseMissingGeometry(Gdiplus::Graphics* graphics) {
+  graphics->SetStatus(Gdiplus::InvalidParameter);
+  return false;
+}
 
 }  // namespace qvfacade
 

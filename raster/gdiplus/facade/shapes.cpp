@@ -4,9 +4,8 @@
 // unchanged; the rounded rectangle is a path of four arcs. Fills run under
 // the fill anti-alias flag (RunFill). A missing surface, brush or pen draws
 // nothing and records nothing: fills and outlines answer false, lines true.
-// Missing geometry (a null rectangle or point) is refused as the platform
-// refuses bad arguments: InvalidParameter in the surface's last status and
-// false.
+// Missing geometry (a null rectangle or point) is refused into the surface's
+// last status.
 #include <algorithm>
 #include <iterator>
 
@@ -22,15 +21,6 @@ using Gdiplus::Rect;
 using Gdiplus::REAL;
 using Gdiplus::Status;
 
-namespace {
-
-bool refuseGeometry(Graphics* graphics) {
-  graphics->SetStatus(Gdiplus::InvalidParameter);
-  return false;
-}
-
-}  // namespace
-
 namespace qvfacade {
 
 bool AddRoundRectFigure(Gdiplus::GraphicsPath& path, const Rect& rect, int cornerWidth, int cornerHeight) {
@@ -44,14 +34,14 @@ bool AddRoundRectFigure(Gdiplus::GraphicsPath& path, const Rect& rect, int corne
   const REAL boxH = 2 * ry;
   const REAL right = x + w - boxW;   // left edge of the right-hand corner boxes
   const REAL bottom = y + h - boxH;  // top edge of the lower corner boxes
-  GpPath* native = path.nativePath;
-  // One figure: each arc is joined to the one before by a straight edge.
+  // One figure: each arc is joined to the one before by a straight edge
+  // (GdipAddPathArc, then GdipClosePathFigure).
   const Status statuses[] = {
-      path.SetStatus(GdipAddPathArc(native, right, y, boxW, boxH, 270, 90)),
-      path.SetStatus(GdipAddPathArc(native, right, bottom, boxW, boxH, 0, 90)),
-      path.SetStatus(GdipAddPathArc(native, x, bottom, boxW, boxH, 90, 90)),
-      path.SetStatus(GdipAddPathArc(native, x, y, boxW, boxH, 180, 90)),
-      path.SetStatus(GdipClosePathFigure(native)),
+      path.AddArc(right, y, boxW, boxH, 270.0f, 90.0f),     // top right
+      path.AddArc(right, bottom, boxW, boxH, 0.0f, 90.0f),  // bottom right
+      path.AddArc(x, bottom, boxW, boxH, 90.0f, 90.0f),     // bottom left
+      path.AddArc(x, y, boxW, boxH, 180.0f, 90.0f),         // top left
+      path.CloseFigure(),
   };
   return std::all_of(std::begin(statuses), std::end(statuses), [](Status s) { return s == Ok; });
 }
@@ -68,7 +58,7 @@ bool QVGdiPlusImpl::FillPolygon(const Point* points, int count, Graphics* graphi
 
 bool QVGdiPlusImpl::FillRect(const Rect* rect, Graphics* graphics, Brush* brush) {
   if (!graphics || !brush) return false;
-  if (!rect) return refuseGeometry(graphics);
+  if (!rect) return qvfacade::RefuseMissingGeometry(graphics);
   const Rect r = *rect;
   const Status status = RunFill(graphics, [&] { return graphics->FillRectangle(brush, r.X, r.Y, r.Width, r.Height); });
   return status == Ok;
@@ -76,17 +66,17 @@ bool QVGdiPlusImpl::FillRect(const Rect* rect, Graphics* graphics, Brush* brush)
 
 bool QVGdiPlusImpl::DrawRect(const Rect* rect, Graphics* graphics, Pen* pen) {
   if (!graphics || !pen) return false;
-  if (!rect) return refuseGeometry(graphics);
+  if (!rect) return qvfacade::RefuseMissingGeometry(graphics);
   return graphics->DrawRectangle(pen, rect->X, rect->Y, rect->Width, rect->Height) == Ok;
 }
 
 bool QVGdiPlusImpl::DrawRoundRect(const Rect* rect, int cornerWidth, int cornerHeight, Graphics* graphics,
                                   Brush* brush, Pen* pen) {
   if (!graphics || (!brush && !pen)) return false;
-  if (!rect) return refuseGeometry(graphics);
-  Gdiplus::GraphicsPath* path = new Gdiplus::GraphicsPath(nullptr, Ok);
-  if (!path) return false;  // the record could not be allocated
-  path->SetStatus(GdipCreatePath(Gdiplus::FillModeAlternate, &path->nativePath));
+  if (!rect) return qvfacade::RefuseMissingGeometry(graphics);
+  // GdipCreatePath; null when the record cannot be allocated.
+  Gdiplus::GraphicsPath* path = new Gdiplus::GraphicsPath(Gdiplus::FillModeAlternate);
+  if (!path) return false;
   bool ok = path->lastResult == Ok;
   ok = qvfacade::AddRoundRectFigure(*path, *rect, cornerWidth, cornerHeight) && ok;
   if (brush) ok = RunFill(graphics, [&] { return graphics->FillPath(brush, path); }) == Ok && ok;
@@ -99,7 +89,7 @@ bool QVGdiPlusImpl::DrawRoundRect(const Rect* rect, int cornerWidth, int cornerH
 
 bool QVGdiPlusImpl::FillEllipse(const Rect* bounds, Graphics* graphics, Brush* brush) {
   if (!graphics || !brush) return false;
-  if (!bounds) return refuseGeometry(graphics);
+  if (!bounds) return qvfacade::RefuseMissingGeometry(graphics);
   const Rect r = *bounds;
   const Status status = RunFill(graphics, [&] { return graphics->FillEllipse(brush, r.X, r.Y, r.Width, r.Height); });
   return status == Ok;
@@ -107,7 +97,7 @@ bool QVGdiPlusImpl::FillEllipse(const Rect* bounds, Graphics* graphics, Brush* b
 
 bool QVGdiPlusImpl::DrawEllipse(const Rect* bounds, Graphics* graphics, Pen* pen) {
   if (!graphics || !pen) return false;
-  if (!bounds) return refuseGeometry(graphics);
+  if (!bounds) return qvfacade::RefuseMissingGeometry(graphics);
   return graphics->DrawEllipse(pen, bounds->X, bounds->Y, bounds->Width, bounds->Height) == Ok;
 }
 
@@ -124,6 +114,6 @@ bool QVGdiPlusImpl::DrawLine(int x1, int y1, int x2, int y2, Graphics* graphics,
 
 bool QVGdiPlusImpl::DrawLinePoints(const Point* from, const Point* to, Graphics* graphics, Pen* pen) {
   if (!graphics || !pen) return true;
-  if (!from || !to) return refuseGeometry(graphics);
+  if (!from || !to) return qvfacade::RefuseMissingGeometry(graphics);
   return graphics->DrawLine(pen, from->X, from->Y, to->X, to->Y) == Ok;
 }

@@ -86,7 +86,7 @@ TEST_F(PenBrushTest, CreatePenChecksWidthUnitAndOutPointer) {
       {0.0f, UnitWorld, true, Ok},       {1.0f, UnitDisplay, true, Ok},     {1.0f, UnitPixel, true, Ok},
       {1.0f, UnitPoint, true, Ok},       {1.0f, UnitInch, true, Ok},        {1.0f, UnitDocument, true, Ok},
       {1.0f, UnitMillimeter, true, Ok},  {1e30f, UnitWorld, true, Ok},      {1.0f, -1, true, InvalidParameter},
-      {1.0f, 7, true, InvalidParameter}, {-1.0f, UnitWorld, true, InvalidParameter},
+      {1.0f, 7, true, InvalidParameter}, {-1.0f, UnitWorld, true, Ok},
       {kNaN, UnitWorld, true, InvalidParameter}, {kInf, UnitWorld, true, InvalidParameter},
       {1.0f, UnitWorld, false, InvalidParameter},
   };
@@ -200,8 +200,8 @@ TEST_F(PenBrushTest, MiterLimitBelowOneIsRaisedToOne) {
 TEST_F(PenBrushTest, WidthColourAndUnitSetters) {
   GpPen* p = newPen();
   EXPECT_EQ(GdipSetPenWidth(p, 0.0f), Ok);
+  EXPECT_EQ(GdipSetPenWidth(p, -1.0f), Ok);
   EXPECT_EQ(GdipSetPenWidth(p, 4.5f), Ok);
-  EXPECT_EQ(GdipSetPenWidth(p, -1.0f), InvalidParameter);
   EXPECT_EQ(GdipSetPenWidth(p, kNaN), InvalidParameter);
   EXPECT_EQ(GdipSetPenColor(p, 0x11223344u), Ok);
   EXPECT_EQ(GdipSetPenUnit(p, UnitMillimeter), Ok);
@@ -356,7 +356,10 @@ TEST_F(PenBrushTest, PenWrapperCallsTheFlatApi) {
   }
   Pen thin(Color(255, 0, 0, 0));
   EXPECT_EQ(thin.GetWidth(), 1.0f);
-  Pen bad(Color(255, 0, 0, 0), -2.0f);
+  Pen negative(Color(255, 0, 0, 0), -2.0f);
+  EXPECT_EQ(negative.GetLastStatus(), Ok);
+  EXPECT_EQ(negative.GetWidth(), -2.0f);
+  Pen bad(Color(255, 0, 0, 0), kNaN);
   EXPECT_EQ(bad.GetLastStatus(), InvalidParameter);
   EXPECT_EQ(bad.nativePen, nullptr);
 }

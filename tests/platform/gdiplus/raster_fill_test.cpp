@@ -370,6 +370,26 @@ TEST_F(RasterFillTest, ReachingTheCellLimitDoesNotSpoilLaterFills) {
   EXPECT_EQ(c.count(kBlack), 49);
 }
 
+// Edges longer than 16384 pixels across are counted once (this AGG's cells
+// would count them twice, which the alternate rule turns into a hole).
+TEST_F(RasterFillTest, VeryLongEdgesCoverOnce) {
+  Canvas& c = canvas(40000, 3);
+  // A band inside row 1 ([0.5, 1.5)) between two edges almost 40000 pixels
+  // long: from 0.75 to 1.25 at its left end, 0.8 to 1.2 at its right.
+  const std::vector<Pt> band = {{10, 0.75}, {39990, 0.8}, {39990, 1.2}, {10, 1.25}};
+  for (FillRule rule : {FillRule::Alternate, FillRule::Winding}) {
+    c.fill(0);
+    ASSERT_EQ(fillContours(shape({band}), rule, true, rastertest::black(), c.target()), Ok);
+    for (int x : {100, 20000, 39900}) {
+      double height = 0.5 - 0.1 * (x - 10) / 39980.0;
+      EXPECT_NEAR(double(c.at(x, 1) >> 24), height * 256, 1.0)
+          << "x " << x << (rule == FillRule::Winding ? " winding" : " alternate");
+    }
+    EXPECT_EQ(c.count(0), 2 * 40000 + 10 + 9) << "rows 0 and 2 and the pixels past the ends stay empty";
+    c.fill(0);  // nothing worth dumping
+  }
+}
+
 // Anti-aliased fills reach pixels below 2^22 in each direction.
 TEST_F(RasterFillTest, AntialiasedFillsBeyondTheirExtentAnswerValueOverflow) {
   const int wide = kMaxAntialiasedExtent + 8;

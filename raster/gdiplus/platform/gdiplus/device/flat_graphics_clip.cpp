@@ -1,5 +1,14 @@
-// Flat API: the clip of a surface (device space) and clearing.
+// Flat API: the clip of a surface and clearing. The clip is kept in device
+// pixels: rectangles, regions and paths given in world coordinates are
+// evaluated under the surface's world-to-device matrix at the time of the
+// call, so a later change of the transform leaves the clip where it is.
+// GDI regions and the clips of other surfaces are device pixels already.
+#include <climits>
+#include <cmath>
+
 #include "device/graphics_access.h"
+#include "geometry/path_object.h"
+#include "region/region_object.h"
 #include "win32/win32_internal.h"
 
 using namespace qv;
@@ -11,6 +20,53 @@ namespace {
 
 bool validCombine(Gdiplus::CombineMode mode) { return int(mode) >= 0 && int(mode) <= 5; }
 
+// clip := clip <mode> other; the clip is untouched when memory runs out.
+GpStatus combineClip(GraphicsObject& g, const DeviceRegion& other, Gdiplus::CombineMode mode) {
+  DeviceRegion clip = g.settings.clip;
+  clip.combine(other, mode);
+  normaliseInfinite(&clip);
+  g.settings.clip = std::move(clip);
+  return Ok;
+}
+
+// Combines the clip with a world-space shape that make() builds.
+template <class F>
+GpStatus clipTo(GpGraphics* graphics, Gdiplus::CombineMode mode, F&& make) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    if (!validCombine(mode)) return InvalidParameter;
+    RegionShape shape;
+    GpStatus s = make(&shape);
+    if (s != Ok) return s;
+    DeviceRegion pixels;
+    s = shape.evaluate(g.worldToDevice(), &pixels);
+    return s != Ok ? s : combineClip(g, pixels, mode);
+  });
+}
+
+GpStatus clipToRect(GpGraphics* graphics, double x, double y, double w, double h, Gdiplus::CombineMode mode) {
+  return clipTo(graphics, mode, [&](RegionShape* s) -> GpStatus {
+    if (!allFinite(x, y, w, h)) return InvalidParameter;
+    *s = RegionShape::rect(x, y, w, h);
+    return Ok;
+  });
+}
+
+// A translation in world units moves device pixels by the linear part of
+// the world-to-device matrix.
+GpStatus translateClip(GpGraphics* graphics, double dx, double dy) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    if (!allFinite(dx, dy)) return InvalidParameter;
+    const Matrix2D w = g.worldToDevice();
+    const Matrix2D t = Matrix2D::translation(dx * w.m11 + dy * w.m21, dx * w.m12 + dy * w.m22);
+    DeviceRegion moved;
+    GpStatus s = mapPixels(g.settings.clip, t, &moved);
+    if (s == Ok) g.settings.clip = std::move(moved);
+    return s;
+  });
+}
+
+int32_t clampToInt(double v) { return int32_t(std::fmin(std::fmax(v, double(INT_MIN)), double(INT_MAX))); }
+
 }  // namespace
 
 extern "C" {
@@ -21,17 +77,88 @@ GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::Co
     // so the host keeps and deletes its handle.
     const pixman_region32_t* r = win32::regionOf(hRgn);
     if (!r || !validCombine(combineMode)) return InvalidParameter;
-    DeviceRegion other = DeviceRegion::fromPixman(r);
-    DeviceRegion clip = g.settings.clip;
-    clip.combine(other, combineMode);
-    g.settings.clip = std::move(clip);
+    return combineClip(g, DeviceRegion::fromPixman(r), combineMode);
+  });
+}
+
+GpStatus WINGDIPAPI GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height,
+                                    Gdiplus::CombineMode combineMode) {
+  return clipToRect(graphics, x, y, width, height, combineMode);
+}
+
+GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height,
+                                     Gdiplus::CombineMode combineMode) {
+  return clipToRect(graphics, x, y, width, height, combineMode);
+}
+
+GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gdiplus::CombineMode combineMode) {
+  return clipTo(graphics, combineMode, [&](RegionShape* s) -> GpStatus {
+    const RegionObject* r = lookup<RegionObject>(region);
+    if (!r) return InvalidParameter;
+    *s = r->shape;
     return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus::CombineMode combineMode) {
+  return clipTo(graphics, combineMode, [&](RegionShape* s) -> GpStatus {
+    const PathObject* p = lookup<PathObject>(path);
+    if (!p) return InvalidParameter;
+    *s = RegionShape::path(p->data);
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* srcgraphics,
+                                        Gdiplus::CombineMode combineMode) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    if (!validCombine(combineMode)) return InvalidParameter;
+    GraphicsObject* src = nullptr;
+    GpStatus s = usableGraphics(srcgraphics, &src);
+    if (s != Ok) return s;
+    // Both clips are device pixels; a copy, since src may be this surface.
+    const DeviceRegion other = src->settings.clip;
+    return combineClip(g, other, combineMode);
   });
 }
 
 GpStatus WINGDIPAPI GdipResetClip(GpGraphics* graphics) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     g.settings.clip.setInfinite();
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipTranslateClip(GpGraphics* graphics, REAL dx, REAL dy) { return translateClip(graphics, dx, dy); }
+
+GpStatus WINGDIPAPI GdipTranslateClipI(GpGraphics* graphics, INT dx, INT dy) { return translateClip(graphics, dx, dy); }
+
+GpStatus WINGDIPAPI GdipGetClip(GpGraphics* graphics, GpRegion* region) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    RegionObject* r = lookup<RegionObject>(region);
+    if (!r) return InvalidParameter;
+    // The pixels together with the transform they are valid under: read
+    // back on this surface they are the clip exactly.
+    r->shape = RegionShape::pixels(g.settings.clip, g.worldToDevice());
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetClipBounds(GpGraphics* graphics, GpRectF* rect) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    if (!rect) return InvalidParameter;
+    *rect = worldBounds(g.settings.clip, g.worldToDevice());
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetClipBoundsI(GpGraphics* graphics, GpRect* rect) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    if (!rect) return InvalidParameter;
+    const Gdiplus::RectF f = worldBounds(g.settings.clip, g.worldToDevice());
+    const double x0 = std::floor(f.X), y0 = std::floor(f.Y);
+    const double x1 = std::ceil(double(f.X) + f.Width), y1 = std::ceil(double(f.Y) + f.Height);
+    *rect = Gdiplus::Rect(clampToInt(x0), clampToInt(y0), clampToInt(x1 - x0), clampToInt(y1 - y0));
     return Ok;
   });
 }

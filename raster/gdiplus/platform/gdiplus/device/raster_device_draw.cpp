@@ -99,7 +99,10 @@ Status RasterDevice::onFillRects(const Gdiplus::RectF* rects, int count, const B
     for (int i = 0; i < count && s == Ok; ++i) {
       const Gdiplus::RectF& r = rects[i];
       if (!(r.Width > 0 && r.Height > 0)) continue;
-      const double x0 = r.X, y0 = r.Y, x1 = double(r.X) + r.Width, y1 = double(r.Y) + r.Height;
+      // Far corners as a rectangle path holds them (rounded to float), so
+      // that a rectangle fills as its path does.
+      const double x0 = r.X, y0 = r.Y;
+      const double x1 = float(double(r.X) + r.Width), y1 = float(double(r.Y) + r.Height);
       if (axisAligned) {
         // No rotation or shear: the rectangle stays one, and its pixels are
         // those the general fill gives its corners.

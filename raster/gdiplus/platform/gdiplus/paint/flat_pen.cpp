@@ -13,7 +13,9 @@ namespace {
 bool validUnit(GpUnit u) { return int(u) >= Gdiplus::UnitWorld && int(u) <= Gdiplus::UnitMillimeter; }
 
 // Widths are lengths: finite and not negative (0 is the one-pixel pen).
-bool validWidth(REAL w) { return isFiniteNumber(w) && w >= 0; }
+// Any finite width is kept as given, negative ones included (the host
+// passes signed 16-bit widths through); strokes use its magnitude.
+bool validWidth(REAL w) { return isFiniteNumber(w); }
 
 bool validJoin(GpLineJoin j) { return int(j) >= Gdiplus::LineJoinMiter && int(j) <= Gdiplus::LineJoinMiterClipped; }
 

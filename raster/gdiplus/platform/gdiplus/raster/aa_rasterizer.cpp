@@ -30,13 +30,14 @@ void AaRasterizer::reset(const PixelBox& geometry, const PixelBox& wanted) {
 }
 
 void AaRasterizer::add(const Contours& shape) {
+  CellLines lines{cells_.get()};
   for (const Contours::Figure& f : shape.figures) {
     if (f.end - f.begin < 2) continue;
     const PointD& first = shape.points[f.begin];
     clipper_.move_to(first.x + 0.5, first.y + 0.5);
     for (uint32_t i = f.begin + 1; i < f.end; ++i)
-      clipper_.line_to(*cells_, shape.points[i].x + 0.5, shape.points[i].y + 0.5);
-    clipper_.line_to(*cells_, first.x + 0.5, first.y + 0.5);
+      clipper_.line_to(lines, shape.points[i].x + 0.5, shape.points[i].y + 0.5);
+    clipper_.line_to(lines, first.x + 0.5, first.y + 0.5);
   }
 }
 

@@ -61,6 +61,25 @@ class AaRasterizer {
     }
     return v > 255 ? 255u : uint32_t(v);
   }
+  // What the clipper hands its clipped edges to. AGG's cells split an edge
+  // of 16384 pixels or more across in two, then draw it whole as well (the
+  // `return` is missing in this AGG), counting its coverage twice: long
+  // edges are split here, at the same midpoints, before they reach it.
+  struct CellLines {
+    Cells* cells;
+    void line(int x1, int y1, int x2, int y2) {
+      constexpr long long kLimit = 16384LL << agg::poly_subpixel_shift;
+      long long dx = (long long)x2 - x1;
+      if (dx >= kLimit || dx <= -kLimit) {
+        int cx = int(((long long)x1 + x2) >> 1), cy = int(((long long)y1 + y2) >> 1);
+        line(x1, y1, cx, cy);
+        line(cx, cy, x2, y2);
+        return;
+      }
+      cells->line(x1, y1, x2, y2);
+    }
+  };
+
   void addCell(int32_t x, uint32_t alpha);
   void addRun(int32_t x0, int32_t x1, uint32_t alpha);
 

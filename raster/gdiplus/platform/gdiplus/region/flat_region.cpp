@@ -1,0 +1,287 @@
+// Flat API: regions. A region keeps its world-space description; queries
+// evaluate it in device pixels under the surface's world-to-device matrix
+// (the identity where the surface may be left out and is).
+#include <climits>
+#include <cmath>
+
+#include "device/graphics_access.h"
+#include "geometry/path_object.h"
+#include "region/region_object.h"
+#include "win32/win32_internal.h"
+
+using namespace qv;
+using namespace qv::gdip;
+using Gdiplus::InvalidParameter;
+using Gdiplus::Ok;
+
+namespace {
+
+bool validCombine(Gdiplus::CombineMode mode) { return int(mode) >= 0 && int(mode) <= 5; }
+
+// Runs body(region) on a live region under the common guard.
+template <class F>
+GpStatus onRegion(GpRegion* region, F&& body) {
+  return guarded([&]() -> GpStatus {
+    RegionObject* r = lookup<RegionObject>(region);
+    if (!r) return InvalidParameter;
+    return body(*r);
+  });
+}
+
+// The world-to-device matrix of the surface a query is evaluated for; a
+// missing surface is the identity where `optional` allows it.
+GpStatus surfaceMatrix(GpGraphics* graphics, bool optional, Matrix2D* m) {
+  if (!graphics) {
+    *m = Matrix2D();
+    return optional ? Ok : InvalidParameter;
+  }
+  GraphicsObject* g = nullptr;
+  GpStatus s = usableGraphics(graphics, &g);
+  if (s == Ok) *m = g->worldToDevice();
+  return s;
+}
+
+// The region's pixels for a surface.
+GpStatus pixelsFor(const RegionObject& r, GpGraphics* graphics, bool optional, DeviceRegion* out) {
+  Matrix2D m;
+  GpStatus s = surfaceMatrix(graphics, optional, &m);
+  return s != Ok ? s : r.shape.evaluate(m, out);
+}
+
+template <class F>
+GpStatus create(GpRegion** region, F&& makeShape) {
+  return guarded([&]() -> GpStatus {
+    if (!region) return InvalidParameter;
+    RegionShape shape;
+    GpStatus s = makeShape(&shape);
+    if (s != Ok) return s;
+    return publish(std::make_unique<RegionObject>(shape), region);
+  });
+}
+
+GpStatus rectShape(double x, double y, double w, double h, RegionShape* out) {
+  if (!allFinite(x, y, w, h)) return InvalidParameter;
+  *out = RegionShape::rect(x, y, w, h);
+  return Ok;
+}
+
+GpStatus combineWith(GpRegion* region, Gdiplus::CombineMode mode, GpStatus (*make)(const void*, RegionShape*),
+                     const void* arg) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!validCombine(mode)) return InvalidParameter;
+    RegionShape other;
+    GpStatus s = make(arg, &other);
+    return s != Ok ? s : r.shape.combine(other, mode);
+  });
+}
+
+GpStatus shapeOfRectF(const void* p, RegionShape* out) {
+  const auto* r = static_cast<const GpRectF*>(p);
+  return r ? rectShape(r->X, r->Y, r->Width, r->Height, out) : InvalidParameter;
+}
+
+GpStatus shapeOfRectI(const void* p, RegionShape* out) {
+  const auto* r = static_cast<const GpRect*>(p);
+  return r ? rectShape(r->X, r->Y, r->Width, r->Height, out) : InvalidParameter;
+}
+
+GpStatus shapeOfPath(const void* p, RegionShape* out) {
+  const PathObject* path = lookup<PathObject>(p);
+  if (!path) return InvalidParameter;
+  *out = RegionShape::path(path->data);
+  return Ok;
+}
+
+GpStatus shapeOfRegion(const void* p, RegionShape* out) {
+  const RegionObject* r = lookup<RegionObject>(p);
+  if (!r) return InvalidParameter;
+  *out = r->shape;
+  return Ok;
+}
+
+// The pixel that holds a device point: pixel i spans [i - 0.5, i + 0.5).
+bool pixelOf(double v, int32_t* out) {
+  double p = std::floor(v + 0.5);
+  if (!(std::fabs(p) < 2147483647.0)) return false;
+  *out = int32_t(p);
+  return true;
+}
+
+int32_t clampToInt(double v) { return int32_t(std::fmin(std::fmax(v, double(INT_MIN)), double(INT_MAX))); }
+
+// A point is visible when the pixel it falls in under the surface's
+// transform belongs to the region.
+GpStatus isVisible(GpRegion* region, double x, double y, GpGraphics* graphics, BOOL* result) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!result || !allFinite(x, y)) return InvalidParameter;
+    Matrix2D m;
+    GpStatus s = surfaceMatrix(graphics, true, &m);
+    DeviceRegion d;
+    if (s == Ok) s = r.shape.evaluate(m, &d);
+    if (s != Ok) return s;
+    double dx, dy;
+    m.apply(x, y, &dx, &dy);
+    int32_t px, py;
+    *result = (d.isInfinite() || (pixelOf(dx, &px) && pixelOf(dy, &py) && d.contains(px, py))) ? TRUE : FALSE;
+    return Ok;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+GpStatus WINGDIPAPI GdipCreateRegion(GpRegion** region) {
+  return create(region, [](RegionShape* s) {
+    *s = RegionShape::infinite();
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipCreateRegionRect(GDIPCONST GpRectF* rect, GpRegion** region) {
+  return create(region, [&](RegionShape* s) { return shapeOfRectF(rect, s); });
+}
+
+GpStatus WINGDIPAPI GdipCreateRegionRectI(GDIPCONST GpRect* rect, GpRegion** region) {
+  return create(region, [&](RegionShape* s) { return shapeOfRectI(rect, s); });
+}
+
+GpStatus WINGDIPAPI GdipCreateRegionPath(GpPath* path, GpRegion** region) {
+  return create(region, [&](RegionShape* s) { return shapeOfPath(path, s); });
+}
+
+GpStatus WINGDIPAPI GdipCreateRegionHrgn(HRGN hRgn, GpRegion** region) {
+  return create(region, [&](RegionShape* s) -> GpStatus {
+    // The rectangles are copied; the caller keeps and deletes its handle.
+    const pixman_region32_t* r = win32::regionOf(hRgn);
+    if (!r) return InvalidParameter;
+    *s = RegionShape::pixels(DeviceRegion::fromPixman(r), Matrix2D());
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipCloneRegion(GpRegion* region, GpRegion** cloneRegion) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!cloneRegion) return InvalidParameter;
+    return publish(std::make_unique<RegionObject>(r.shape), cloneRegion);
+  });
+}
+
+GpStatus WINGDIPAPI GdipSetInfinite(GpRegion* region) {
+  return onRegion(region, [](RegionObject& r) {
+    r.shape = RegionShape::infinite();
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipSetEmpty(GpRegion* region) {
+  return onRegion(region, [](RegionObject& r) {
+    r.shape = RegionShape::empty();
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipCombineRegionRect(GpRegion* region, GDIPCONST GpRectF* rect,
+                                          Gdiplus::CombineMode combineMode) {
+  return combineWith(region, combineMode, shapeOfRectF, rect);
+}
+
+GpStatus WINGDIPAPI GdipCombineRegionRectI(GpRegion* region, GDIPCONST GpRect* rect,
+                                           Gdiplus::CombineMode combineMode) {
+  return combineWith(region, combineMode, shapeOfRectI, rect);
+}
+
+GpStatus WINGDIPAPI GdipCombineRegionPath(GpRegion* region, GpPath* path, Gdiplus::CombineMode combineMode) {
+  return combineWith(region, combineMode, shapeOfPath, path);
+}
+
+GpStatus WINGDIPAPI GdipCombineRegionRegion(GpRegion* region, GpRegion* region2, Gdiplus::CombineMode combineMode) {
+  return combineWith(region, combineMode, shapeOfRegion, region2);
+}
+
+GpStatus WINGDIPAPI GdipTranslateRegion(GpRegion* region, REAL dx, REAL dy) {
+  return onRegion(region, [&](RegionObject& r) {
+    if (!allFinite(dx, dy)) return InvalidParameter;
+    r.shape.translate(dx, dy);
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipTranslateRegionI(GpRegion* region, INT dx, INT dy) {
+  return onRegion(region, [&](RegionObject& r) {
+    r.shape.translate(dx, dy);
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetRegionBounds(GpRegion* region, GpGraphics* graphics, GpRectF* rect) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!rect) return InvalidParameter;
+    Matrix2D m;
+    GpStatus s = surfaceMatrix(graphics, false, &m);
+    DeviceRegion d;
+    if (s == Ok) s = r.shape.evaluate(m, &d);
+    if (s == Ok) *rect = worldBounds(d, m);
+    return s;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetRegionBoundsI(GpRegion* region, GpGraphics* graphics, GpRect* rect) {
+  if (!rect) return guarded([] { return InvalidParameter; });
+  Gdiplus::RectF f;
+  GpStatus s = GdipGetRegionBounds(region, graphics, &f);
+  if (s != Ok) return s;
+  // The smallest integer rectangle holding the bounds.
+  const double x0 = std::floor(f.X), y0 = std::floor(f.Y);
+  const double x1 = std::ceil(double(f.X) + f.Width), y1 = std::ceil(double(f.Y) + f.Height);
+  *rect = Gdiplus::Rect(clampToInt(x0), clampToInt(y0), clampToInt(x1 - x0), clampToInt(y1 - y0));
+  return Ok;
+}
+
+GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HRGN* hRgn) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!hRgn) return InvalidParameter;
+    DeviceRegion d;
+    GpStatus s = pixelsFor(r, graphics, true, &d);
+    if (s != Ok) return s;
+    // An infinite region has no GDI form: a null handle stands for "no clip".
+    if (d.isInfinite()) {
+      *hRgn = nullptr;
+      return Ok;
+    }
+    HRGN h = win32::createRegion(d.pixman());
+    if (!h) return Gdiplus::OutOfMemory;
+    *hRgn = h;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipIsEmptyRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!result) return InvalidParameter;
+    DeviceRegion d;
+    GpStatus s = pixelsFor(r, graphics, false, &d);
+    if (s == Ok) *result = d.isEmpty() ? TRUE : FALSE;
+    return s;
+  });
+}
+
+GpStatus WINGDIPAPI GdipIsInfiniteRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!result) return InvalidParameter;
+    DeviceRegion d;
+    GpStatus s = pixelsFor(r, graphics, false, &d);
+    if (s == Ok) *result = d.isInfinite() ? TRUE : FALSE;
+    return s;
+  });
+}
+
+GpStatus WINGDIPAPI GdipIsVisibleRegionPoint(GpRegion* region, REAL x, REAL y, GpGraphics* graphics, BOOL* result) {
+  return isVisible(region, x, y, graphics, result);
+}
+
+GpStatus WINGDIPAPI GdipIsVisibleRegionPointI(GpRegion* region, INT x, INT y, GpGraphics* graphics, BOOL* result) {
+  return isVisible(region, x, y, graphics, result);
+}
+
+}  // extern "C"

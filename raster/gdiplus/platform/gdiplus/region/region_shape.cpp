@@ -1,0 +1,422 @@
+#include "region/region_shape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "geometry/flatten.h"
+#include "raster/aliased_boxes.h"
+
+namespace qv {
+
+using Gdiplus::CombineMode;
+using Gdiplus::Ok;
+using Gdiplus::Status;
+
+struct RegionNode {
+  enum class Type : uint8_t { Rect, Path, Pixels, Combine };
+  explicit RegionNode(Type t) : type(t) {}
+
+  Type type;
+  // Rect: [x0, x1) x [y0, y1), world coordinates.
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // Path.
+  PathData path;
+  // Pixels, and the matrix that maps them back into world space.
+  DeviceRegion pixels = DeviceRegion::empty();
+  Matrix2D from, toWorld;
+  // Combine: left <mode> right.
+  CombineMode mode = Gdiplus::CombineModeReplace;
+  RegionShape left, right;
+  uint32_t leaves = 1;
+  uint32_t nesting = 0;
+};
+
+namespace {
+
+const raster::PixelBox kInfiniteBox{DeviceRegion::kInfiniteMin, DeviceRegion::kInfiniteMin,
+                                    DeviceRegion::kInfiniteMin + DeviceRegion::kInfiniteSize,
+                                    DeviceRegion::kInfiniteMin + DeviceRegion::kInfiniteSize};
+
+bool sameMatrix(const Matrix2D& a, const Matrix2D& b) {
+  return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 && a.dx == b.dx && a.dy == b.dy;
+}
+
+bool axisAligned(const Matrix2D& m) { return m.m12 == 0 && m.m21 == 0; }
+
+// A product of a matrix and its inverse comes back within rounding of the
+// exact one; snapping lets pixels evaluated under the transform they were
+// made under stay exact.
+Matrix2D snapped(Matrix2D m) {
+  auto snap = [](double* v, double tolerance) {
+    double r = std::round(*v);
+    if (std::fabs(*v - r) < tolerance) *v = r;
+  };
+  snap(&m.m11, 1e-12);
+  snap(&m.m12, 1e-12);
+  snap(&m.m21, 1e-12);
+  snap(&m.m22, 1e-12);
+  snap(&m.dx, 1e-9);
+  snap(&m.dy, 1e-9);
+  return m;
+}
+
+// Rectangles built for one leaf: kept per thread between evaluations (a
+// leaf is finished before the next one starts), given back when large.
+std::vector<pixman_box32_t>& boxBuffer() {
+  thread_local std::vector<pixman_box32_t> boxes;
+  return boxes;
+}
+
+class BoxBuffer {
+ public:
+  BoxBuffer() : boxes_(boxBuffer()) { boxes_.clear(); }
+  ~BoxBuffer() {
+    if (boxes_.capacity() > (size_t(1) << 16)) std::vector<pixman_box32_t>().swap(boxes_);
+  }
+  BoxBuffer(const BoxBuffer&) = delete;
+  BoxBuffer& operator=(const BoxBuffer&) = delete;
+  std::vector<pixman_box32_t>& operator*() { return boxes_; }
+  std::vector<pixman_box32_t>* operator->() { return &boxes_; }
+
+ private:
+  std::vector<pixman_box32_t>& boxes_;
+};
+
+Status regionOfBoxes(const std::vector<pixman_box32_t>& boxes, DeviceRegion* out) {
+  if (boxes.empty()) {
+    out->setEmpty();
+    return Ok;
+  }
+  pixman_region32_t r;
+  if (!pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()))) {
+    pixman_region32_fini(&r);
+    return Gdiplus::OutOfMemory;
+  }
+  try {
+    *out = DeviceRegion::fromPixman(&r);
+  } catch (...) {
+    pixman_region32_fini(&r);
+    throw;
+  }
+  pixman_region32_fini(&r);
+  return Ok;
+}
+
+Status scanConverted(const Contours& shape, raster::FillRule rule, DeviceRegion* out) {
+  BoxBuffer boxes;
+  Status s = raster::aliasedBoxes(shape, rule, kInfiniteBox, RegionShape::kMaxBoxes, &*boxes);
+  if (s != Ok) return s;
+  return regionOfBoxes(*boxes, out);
+}
+
+void mapRect(const Matrix2D& m, double x0, double y0, double x1, double y1, PointD corners[4]) {
+  m.apply(x0, y0, &corners[0].x, &corners[0].y);
+  m.apply(x1, y0, &corners[1].x, &corners[1].y);
+  m.apply(x1, y1, &corners[2].x, &corners[2].y);
+  m.apply(x0, y1, &corners[3].x, &corners[3].y);
+}
+
+// An axis-aligned map keeps a rectangle one: its pixels are those whose
+// centre it holds.
+raster::PixelBox alignedBox(const Matrix2D& m, double x0, double y0, double x1, double y1) {
+  double ax, ay, bx, by;
+  m.apply(x0, y0, &ax, &ay);
+  m.apply(x1, y1, &bx, &by);
+  return raster::centreBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), kInfiniteBox);
+}
+
+Status rectPixels(const RegionNode& n, const Matrix2D& m, DeviceRegion* out) {
+  if (axisAligned(m)) {
+    raster::PixelBox b = alignedBox(m, n.x0, n.y0, n.x1, n.y1);
+    *out = DeviceRegion::fromRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    return Ok;
+  }
+  raster::ScratchContours c;
+  PointD corners[4];
+  mapRect(m, n.x0, n.y0, n.x1, n.y1, corners);
+  c->points.assign(corners, corners + 4);
+  c->figures.push_back({0, 4, true});
+  return scanConverted(*c, raster::FillRule::Alternate, out);
+}
+
+Status pathPixels(const PathData& path, const Matrix2D& m, DeviceRegion* out) {
+  raster::ScratchContours c;
+  flattenPath(path, m, kFlatness, &*c);
+  return scanConverted(*c, path.fillMode == Gdiplus::FillModeWinding ? raster::FillRule::Winding
+                                                                     : raster::FillRule::Alternate,
+                       out);
+}
+
+uint32_t saturatingSum(uint32_t a, uint32_t b) { return a > UINT32_MAX - b ? UINT32_MAX : a + b; }
+
+}  // namespace
+
+void normaliseInfinite(DeviceRegion* region) {
+  if (region->isInfinite() || region->isEmpty()) return;
+  int n = 0;
+  pixman_region32_rectangles(const_cast<pixman_region32_t*>(region->pixman()), &n);
+  if (n != 1) return;
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(region->pixman()));
+  if (e->x1 <= kInfiniteBox.x0 && e->y1 <= kInfiniteBox.y0 && e->x2 >= kInfiniteBox.x1 && e->y2 >= kInfiniteBox.y1)
+    region->setInfinite();
+}
+
+Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegion* out) {
+  if (in.isInfinite() || in.isEmpty() || t.isIdentity()) {
+    *out = in;
+    return Ok;
+  }
+  constexpr double kShift = double(1 << 24);
+  if (t.isTranslation() && t.dx == std::round(t.dx) && t.dy == std::round(t.dy) && std::fabs(t.dx) <= kShift &&
+      std::fabs(t.dy) <= kShift) {
+    DeviceRegion moved = in;
+    moved.translate(int32_t(t.dx), int32_t(t.dy));
+    moved.combine(DeviceRegion::fromRect(kInfiniteBox.x0, kInfiniteBox.y0, DeviceRegion::kInfiniteSize,
+                                         DeviceRegion::kInfiniteSize),
+                  Gdiplus::CombineModeIntersect);
+    *out = std::move(moved);
+    return Ok;
+  }
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(in.pixman()), &n);
+  if (axisAligned(t)) {
+    BoxBuffer mapped;
+    mapped->reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+      raster::PixelBox b = alignedBox(t, boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2);
+      if (!b.empty()) mapped->push_back({b.x0, b.y0, b.x1, b.y1});
+    }
+    return regionOfBoxes(*mapped, out);
+  }
+  raster::ScratchContours c;
+  c->points.reserve(size_t(n) * 4);
+  for (int i = 0; i < n; ++i) {
+    PointD corners[4];
+    mapRect(t, boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2, corners);
+    uint32_t begin = uint32_t(c->points.size());
+    c->points.insert(c->points.end(), corners, corners + 4);
+    c->figures.push_back({begin, begin + 4, true});
+  }
+  // The rectangles do not overlap, so either rule gives their union.
+  return scanConverted(*c, raster::FillRule::Winding, out);
+}
+
+Gdiplus::RectF worldBounds(const DeviceRegion& region, const Matrix2D& m) {
+  if (region.isInfinite())
+    return Gdiplus::RectF(Gdiplus::REAL(DeviceRegion::kInfiniteMin), Gdiplus::REAL(DeviceRegion::kInfiniteMin),
+                          Gdiplus::REAL(DeviceRegion::kInfiniteSize), Gdiplus::REAL(DeviceRegion::kInfiniteSize));
+  if (region.isEmpty()) return Gdiplus::RectF(0, 0, 0, 0);
+  int32_t x, y, w, h;
+  region.bounds(&x, &y, &w, &h);
+  Matrix2D back;
+  if (!m.invert(&back)) back = Matrix2D();
+  PointD c[4];
+  mapRect(back, x, y, double(x) + w, double(y) + h, c);
+  double x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+  for (const PointD& p : c) {
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+  return Gdiplus::RectF(Gdiplus::REAL(x0), Gdiplus::REAL(y0), Gdiplus::REAL(x1 - x0), Gdiplus::REAL(y1 - y0));
+}
+
+RegionShape RegionShape::empty() {
+  RegionShape s;
+  s.kind_ = Kind::Empty;
+  return s;
+}
+
+RegionShape RegionShape::rect(double x, double y, double width, double height) {
+  if (!(width > 0) || !(height > 0)) return empty();
+  auto n = std::make_shared<RegionNode>(RegionNode::Type::Rect);
+  n->x0 = x;
+  n->y0 = y;
+  n->x1 = x + width;
+  n->y1 = y + height;
+  RegionShape s;
+  s.kind_ = Kind::Node;
+  s.node_ = std::move(n);
+  return s;
+}
+
+RegionShape RegionShape::path(const PathData& path) {
+  auto n = std::make_shared<RegionNode>(RegionNode::Type::Path);
+  n->path = path;
+  RegionShape s;
+  s.kind_ = Kind::Node;
+  s.node_ = std::move(n);
+  return s;
+}
+
+RegionShape RegionShape::pixels(const DeviceRegion& region, const Matrix2D& from) {
+  if (region.isInfinite()) return infinite();
+  if (region.isEmpty()) return empty();
+  auto n = std::make_shared<RegionNode>(RegionNode::Type::Pixels);
+  n->pixels = region;
+  n->from = from;
+  if (!from.invert(&n->toWorld)) n->toWorld = Matrix2D();
+  RegionShape s;
+  s.kind_ = Kind::Node;
+  s.node_ = std::move(n);
+  return s;
+}
+
+uint32_t RegionShape::leaves() const { return kind_ == Kind::Node ? node_->leaves : 1; }
+uint32_t RegionShape::nesting() const { return kind_ == Kind::Node ? node_->nesting : 0; }
+
+Status RegionShape::combine(const RegionShape& otherRef, CombineMode mode) {
+  using namespace Gdiplus;
+  const RegionShape other = otherRef;  // the operand may be this region
+  const bool aI = isInfinite(), aE = isEmpty(), bI = other.isInfinite(), bE = other.isEmpty();
+  // Combinations with the infinite and empty states that need no node.
+  switch (mode) {
+    case CombineModeReplace:
+      *this = other;
+      return Ok;
+    case CombineModeIntersect:
+      if (bI || aE) return Ok;
+      if (aI || bE) {
+        *this = bE ? empty() : other;
+        return Ok;
+      }
+      break;
+    case CombineModeUnion:
+      if (aI || bE) return Ok;
+      if (bI || aE) {
+        *this = other;
+        return Ok;
+      }
+      break;
+    case CombineModeXor:
+      if (bE) return Ok;
+      if (aE) {
+        *this = other;
+        return Ok;
+      }
+      if (aI && bI) {
+        *this = empty();
+        return Ok;
+      }
+      break;
+    case CombineModeExclude:  // this minus other
+      if (bE || aE) return Ok;
+      if (bI) {
+        *this = empty();
+        return Ok;
+      }
+      break;
+    case CombineModeComplement:  // other minus this
+      if (aE || bE || aI) {
+        *this = aE ? other : empty();
+        return Ok;
+      }
+      break;
+    default:
+      return InvalidParameter;
+  }
+  const uint32_t leaves = saturatingSum(this->leaves(), other.leaves());
+  const uint32_t nesting = std::max(this->nesting(), other.nesting() + 1);
+  if (leaves > kMaxLeaves || nesting > kMaxNesting) return OutOfMemory;
+  auto n = std::make_shared<RegionNode>(RegionNode::Type::Combine);
+  n->mode = mode;
+  n->left = *this;
+  n->right = other;
+  n->leaves = leaves;
+  n->nesting = nesting;
+  kind_ = Kind::Node;
+  node_ = std::move(n);
+  dx_ = dy_ = 0;
+  return Ok;
+}
+
+void RegionShape::translate(double dx, double dy) {
+  if (kind_ != Kind::Node) return;
+  dx_ += dx;
+  dy_ += dy;
+}
+
+// Evaluation walks the left operands of a chain of combinations in a loop
+// (a region built by many combinations is a long left chain) and recurses
+// only into right operands, whose depth the nesting bound limits.
+class RegionEvaluator {
+ public:
+  static Status run(const RegionShape& s, const Matrix2D& m, DeviceRegion* out) {
+    if (s.kind_ == RegionShape::Kind::Infinite) {
+      out->setInfinite();
+      return Ok;
+    }
+    if (s.kind_ == RegionShape::Kind::Empty) {
+      out->setEmpty();
+      return Ok;
+    }
+    struct Step {
+      const RegionNode* node;
+      Matrix2D inner;  // the matrix its operands are evaluated under
+    };
+    std::vector<Step> chain;
+    Matrix2D inner = Matrix2D::translation(s.dx_, s.dy_).then(m);
+    const RegionNode* n = s.node_.get();
+    while (n && n->type == RegionNode::Type::Combine) {
+      chain.push_back({n, inner});
+      const RegionShape& l = n->left;
+      if (l.kind_ != RegionShape::Kind::Node) {
+        if (l.isInfinite())
+          out->setInfinite();
+        else
+          out->setEmpty();
+        n = nullptr;
+        break;
+      }
+      inner = Matrix2D::translation(l.dx_, l.dy_).then(inner);
+      n = l.node_.get();
+    }
+    if (n) {
+      Status st = leaf(*n, inner, out);
+      if (st != Ok) return st;
+    }
+    DeviceRegion operand;
+    for (size_t i = chain.size(); i-- > 0;) {
+      const RegionNode& c = *chain[i].node;
+      // Results that no operand can change any more.
+      if (out->isEmpty() && (c.mode == Gdiplus::CombineModeIntersect || c.mode == Gdiplus::CombineModeExclude))
+        continue;
+      if (out->isInfinite() && c.mode == Gdiplus::CombineModeUnion) continue;
+      Status st = run(c.right, chain[i].inner, &operand);
+      if (st != Ok) return st;
+      out->combine(operand, c.mode);
+      normaliseInfinite(out);
+    }
+    return Ok;
+  }
+
+ private:
+  static Status leaf(const RegionNode& n, const Matrix2D& m, DeviceRegion* out) {
+    switch (n.type) {
+      case RegionNode::Type::Rect:
+        return rectPixels(n, m, out);
+      case RegionNode::Type::Path:
+        return pathPixels(n.path, m, out);
+      case RegionNode::Type::Pixels:
+        if (sameMatrix(m, n.from)) {
+          *out = n.pixels;
+          return Ok;
+        }
+        return mapPixels(n.pixels, snapped(n.toWorld.then(m)), out);
+      case RegionNode::Type::Combine:
+        break;
+    }
+    return Gdiplus::GenericError;
+  }
+};
+
+Status RegionShape::evaluate(const Matrix2D& m, DeviceRegion* out) const {
+  Status s = RegionEvaluator::run(*this, m, out);
+  if (s == Ok) normaliseInfinite(out);
+  return s;
+}
+
+}  // namespace qv

@@ -1,0 +1,87 @@
+// A platform region as the flat API keeps it: a description in world
+// coordinates (infinite, empty, rectangles, paths, pixel rectangles valid
+// under some transform, and the six combinations of those), evaluated into
+// a device region under a world-to-device matrix when a surface needs it.
+//
+// Axis-aligned rectangles under an axis-aligned matrix give the pixels
+// whose centre they hold, exactly as an aliased fill of them; everything
+// else (rotated rectangles, paths) goes through the aliased scan converter,
+// so a region of a path is the pixels an aliased fill of the path sets.
+//
+// Descriptions are immutable and shared: cloning or combining copies a
+// pointer, and the infinite and empty states allocate nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "geometry/matrix2d.h"
+#include "geometry/path_data.h"
+#include "gdiplustypes.h"
+#include "region/device_region.h"
+
+namespace qv {
+
+struct RegionNode;
+
+class RegionShape {
+ public:
+  // Work bounds of one description: leaves to evaluate, and operands nested
+  // inside operands (each level is one recursion of the evaluation).
+  static constexpr uint32_t kMaxLeaves = 1u << 16;
+  static constexpr uint32_t kMaxNesting = 32;
+  // Rectangles one scan conversion may produce.
+  static constexpr size_t kMaxBoxes = size_t(1) << 20;
+
+  RegionShape() = default;  // infinite
+  static RegionShape infinite() { return RegionShape(); }
+  static RegionShape empty();
+  // A rectangle in world coordinates; no area gives the empty region.
+  static RegionShape rect(double x, double y, double width, double height);
+  // The interior of a path by its fill mode (a copy is kept).
+  static RegionShape path(const PathData& path);
+  // Device pixels that were valid under `from` (world to device): the world
+  // shape is the pixel rectangles mapped back through it. An HRGN is pixels
+  // under the identity; a surface's clip is pixels under its transform.
+  // `from` must be invertible.
+  static RegionShape pixels(const DeviceRegion& region, const Matrix2D& from);
+
+  bool isInfinite() const { return kind_ == Kind::Infinite; }
+  bool isEmpty() const { return kind_ == Kind::Empty; }
+
+  // this := this <mode> other. OutOfMemory when the result would pass the
+  // work bounds (this is then unchanged). Throws bad_alloc.
+  Gdiplus::Status combine(const RegionShape& other, Gdiplus::CombineMode mode);
+  void translate(double dx, double dy);
+
+  // The device pixels under m (world to device). Throws bad_alloc.
+  Gdiplus::Status evaluate(const Matrix2D& m, DeviceRegion* out) const;
+
+ private:
+  enum class Kind : uint8_t { Infinite, Empty, Node };
+  friend struct RegionNode;
+  friend class RegionEvaluator;
+  uint32_t leaves() const;
+  uint32_t nesting() const;
+
+  Kind kind_ = Kind::Infinite;
+  std::shared_ptr<const RegionNode> node_;
+  double dx_ = 0, dy_ = 0;  // translation applied before the node's shape
+};
+
+// Device pixels mapped by t (device to device): exact for integer
+// translations, by pixel centres for other axis-aligned maps, by the
+// aliased scan converter otherwise. Infinite stays infinite. Throws
+// bad_alloc.
+Gdiplus::Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegion* out);
+
+// A finite region that covers the whole infinite square becomes infinite,
+// so that combinations which come back to "everything" read back as such.
+void normaliseInfinite(DeviceRegion* region);
+
+// The world bounds of device pixels under m: the pixel rectangles' extent
+// mapped back through m. The infinite square for infinite regions, zeros
+// for empty ones.
+Gdiplus::RectF worldBounds(const DeviceRegion& region, const Matrix2D& m);
+
+}  // namespace qv
