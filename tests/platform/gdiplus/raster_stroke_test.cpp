@@ -227,6 +227,17 @@ TEST_F(RasterStrokeTest, CurvesAreStrokedAlongTheirFlattening) {
   EXPECT_EQ(c.at(16, 16), 0u);
 }
 
+TEST_F(RasterStrokeTest, NegativeWidthsStrokeAsWideAsTheirSize) {
+  for (bool aa : {false, true}) {
+    Canvas& negative = canvas(16, 16);
+    Canvas& positive = canvas(16, 16);
+    ASSERT_EQ(stroke(negative, {PointF(2, 3), PointF(13, 11), PointF(4, 12)}, pen(-3), aa), Ok);
+    ASSERT_EQ(stroke(positive, {PointF(2, 3), PointF(13, 11), PointF(4, 12)}, pen(3), aa), Ok);
+    EXPECT_EQ(negative.pixels(), positive.pixels()) << "aa " << aa;
+    EXPECT_GT(positive.countNot(0), 40);
+  }
+}
+
 TEST_F(RasterStrokeTest, UnsafeWidthsAndCoordinates) {
   // A non-finite width draws one pixel wide; a huge one covers everything.
   Canvas& nan = canvas(16, 16);

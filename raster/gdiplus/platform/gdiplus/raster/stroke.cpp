@@ -26,7 +26,8 @@ double asFloat(double v) { return std::fabs(v) < 1e30 ? double(float(v)) : v; }
 
 StrokeStyle strokeStyleOf(const PenObject& pen) {
   StrokeStyle s;
-  s.width = pen.width;
+  // Pens keep negative widths as given; a stroke is as wide as their size.
+  s.width = std::fabs(pen.width);
   s.startCap = pen.startCap;
   s.endCap = pen.endCap;
   s.join = pen.lineJoin;
