@@ -1,5 +1,7 @@
 #include "map_scene.h"
 
+#include "map_imagery.h"
+
 namespace qvmap {
 
 int renderMap(QVGdiPlus& facade, HDC dc) {
@@ -17,10 +19,11 @@ int renderMap(QVGdiPlus& facade, HDC dc) {
     drawNetwork(paint);
     drawTowns(paint);
     drawRadioCoverage(paint);
+    const int imageryFailures = drawImagery(paint);
     drawMapFurniture(paint);
     drawAntiAliasPanel(paint);
     drawLegend(paint);
-    failures = paint.failures();
+    failures = paint.failures() + imageryFailures;
   }  // pens and brushes go before the surface
   facade.Flush(surface);
   facade.DeleteGraphics(&surface);

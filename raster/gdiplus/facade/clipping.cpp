@@ -1,10 +1,19 @@
-// Clipping, regions and paths.
-//
-// Not built yet apart from DeletePath: the other operations answer their
-// failure result (false, null, -1 or nothing) and touch nothing.
+// Clipping, regions and paths: the surface's clip from GDI rectangles and
+// regions and back, paths as a way to build regions, and the facade's
+// scratch path.
 #include "facade/qvgdiplus_impl.h"
 
-Gdiplus::GraphicsPath* QVGdiPlusImpl::CreatePath(Gdiplus::Graphics*) { return nullptr; }
+using Gdiplus::CombineModeIntersect;
+using Gdiplus::CombineModeReplace;
+using Gdiplus::Ok;
+using Gdiplus::Status;
+
+Gdiplus::GraphicsPath* QVGdiPlusImpl::CreatePath(Gdiplus::Graphics* graphics) {
+  if (!graphics) return nullptr;  // tested, not otherwise used
+  // GdipCreatePath; its status is the path's last status. Null when the
+  // record cannot be had.
+  return new Gdiplus::GraphicsPath(Gdiplus::FillModeAlternate);
+}
 
 bool QVGdiPlusImpl::DeletePath(Gdiplus::GraphicsPath** path) {
   if (!path || !*path) return false;
@@ -13,16 +22,77 @@ bool QVGdiPlusImpl::DeletePath(Gdiplus::GraphicsPath** path) {
   return true;
 }
 
-bool QVGdiPlusImpl::GetPathRegion(Gdiplus::Graphics*, Gdiplus::GraphicsPath*, HRGN*) { return false; }
+bool QVGdiPlusImpl::AddPathPolygon(const Gdiplus::Point* points, int count, Gdiplus::GraphicsPath* path) {
+  if (!path) return false;
+  // One closed figure; a failure stays with the path, not the surface.
+  return path->AddPolygon(points, count) == Ok;
+}
 
-int QVGdiPlusImpl::GetClipRegion(Gdiplus::Graphics*, HRGN*) { return -1; }
+bool QVGdiPlusImpl::GetPathRegion(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* path, HRGN* region) {
+  if (!path || !region) return false;
+  Gdiplus::Region* temporary = new Gdiplus::Region(path);  // GdipCreateRegionPath
+  if (!temporary) return false;
+  // In the surface's device pixels; a failure is recorded in the region's
+  // last status and leaves no handle.
+  *region = temporary->GetHRGN(graphics);
+  delete temporary;  // GdipDeleteRegion, then GdipFree
+  return true;
+}
 
-void QVGdiPlusImpl::SetClipRect(Gdiplus::Graphics*, const Gdiplus::Rect*, HRGN, int32_t) {}
+int QVGdiPlusImpl::GetClipRegion(Gdiplus::Graphics* graphics, HRGN* region) {
+  if (!graphics) return -1;
+  int result = 1;
+  HRGN handle = nullptr;
+  Gdiplus::Region* temporary = new Gdiplus::Region();  // GdipCreateRegion
+  if (!temporary) {
+    graphics->SetStatus(Gdiplus::OutOfMemory);
+  } else {
+    const Status copied = GdipGetClip(graphics->nativeGraphics, temporary->nativeRegion);
+    if (copied != Ok) {
+      graphics->SetStatus(copied);
+    } else {
+      BOOL empty = FALSE;
+      GdipIsEmptyRegion(temporary->nativeRegion, graphics->nativeGraphics, &empty);
+      result = empty ? 0 : 1;
+    }
+    // An unlimited clip has no handle: the platform answers null for it.
+    // The conversion's status is deliberately not recorded.
+    GdipGetRegionHRgn(temporary->nativeRegion, graphics->nativeGraphics, &handle);
+    delete temporary;  // GdipDeleteRegion, then GdipFree
+  }
+  if (region)
+    *region = handle;
+  else if (handle)
+    DeleteObject(handle);  // nowhere to hand it to
+  return result;
+}
 
-bool QVGdiPlusImpl::SetClipRegion(Gdiplus::Graphics*, HRGN) { return false; }
+void QVGdiPlusImpl::SetClipRect(Gdiplus::Graphics* graphics, const Gdiplus::Rect* rect, HRGN region, int32_t) {
+  if (!graphics || !rect) return;
+  graphics->SetClip(*rect, CombineModeReplace);  // GdipSetClipRectI; failures land in the last status
+  if (region) graphics->SetClip(region, CombineModeIntersect);  // GdipSetClipHrgn
+}
 
-void QVGdiPlusImpl::ResetClip(Gdiplus::Graphics*) {}
+bool QVGdiPlusImpl::SetClipRegion(Gdiplus::Graphics* graphics, HRGN region) {
+  if (!graphics) return false;
+  if (!region) return graphics->ResetClip() == Ok;  // GdipResetClip
+  // The host's region is only read: the temporary region copies it.
+  Gdiplus::Region* temporary = new Gdiplus::Region(region);  // GdipCreateRegionHrgn
+  if (!temporary) {
+    graphics->SetStatus(Gdiplus::OutOfMemory);
+    return false;
+  }
+  const Status replaced = graphics->SetClip(temporary, CombineModeReplace);  // GdipSetClipRegion
+  delete temporary;  // GdipDeleteRegion, then GdipFree
+  return replaced == Ok;
+}
 
-bool QVGdiPlusImpl::AddPathPolygon(const Gdiplus::Point*, int, Gdiplus::GraphicsPath*) { return false; }
+void QVGdiPlusImpl::ResetClip(Gdiplus::Graphics* graphics) {
+  if (graphics) graphics->ResetClip();
+}
 
-Gdiplus::GraphicsPath* QVGdiPlusImpl::GetScratchPath(Gdiplus::Graphics*) { return nullptr; }
+Gdiplus::GraphicsPath* QVGdiPlusImpl::GetScratchPath(Gdiplus::Graphics* graphics) {
+  // Made once, through the interface; later calls do not look at the surface.
+  if (!scratchPath_) scratchPath_ = CreatePath(graphics);
+  return scratchPath_;
+}

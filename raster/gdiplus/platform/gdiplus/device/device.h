@@ -11,8 +11,29 @@
 
 namespace qv {
 
+class BitmapObject;
 class BrushObject;
+class ImageAttributesObject;
 class PenObject;
+struct PixelView;
+
+// What an image draw samples: a bitmap with optional attributes (applied to
+// its pixels before sampling), or pixels already prepared as premultiplied
+// words, as a cached bitmap holds them.
+struct ImageSource {
+  const BitmapObject* bitmap = nullptr;
+  const ImageAttributesObject* attributes = nullptr;
+  const PixelView* prepared = nullptr;  // used when bitmap is null
+  bool preparedOpaque = false;          // every prepared pixel has alpha 255
+};
+
+// Where an image lands: the source rectangle in pixels (negative sizes
+// mirror) and the world points that its top-left, top-right and
+// bottom-left corners map to.
+struct ImagePlacement {
+  Gdiplus::RectF source;
+  Gdiplus::PointF corners[3];
+};
 
 // What one drawing call needs besides its shape and paint.
 struct DrawContext {
@@ -54,6 +75,18 @@ class Device {
     return onFillRects(rects, count, brush, ctx);
   }
 
+  // Draws the source rectangle of an image onto the parallelogram of the
+  // placement. An empty clip, an empty source rectangle or a destination
+  // without area draws nothing.
+  Gdiplus::Status drawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) {
+    if (ctx.settings.clip.isEmpty() || at.source.Width == 0 || at.source.Height == 0) return Gdiplus::Ok;
+    const Gdiplus::PointF* c = at.corners;
+    double area = (double(c[1].X) - c[0].X) * (double(c[2].Y) - c[0].Y) -
+                  (double(c[1].Y) - c[0].Y) * (double(c[2].X) - c[0].X);
+    if (area == 0) return Gdiplus::Ok;
+    return onDrawImage(src, at, ctx);
+  }
+
   // Pending work is finished (drawing is synchronous on every device here).
   Gdiplus::Status flush() { return onFlush(); }
 
@@ -63,6 +96,10 @@ class Device {
   virtual Gdiplus::Status onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) = 0;
   virtual Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
                                       const DrawContext& ctx) = 0;
+  // Devices that cannot draw images yet say so.
+  virtual Gdiplus::Status onDrawImage(const ImageSource&, const ImagePlacement&, const DrawContext&) {
+    return Gdiplus::NotImplemented;
+  }
   virtual Gdiplus::Status onFlush() { return Gdiplus::Ok; }
 };
 

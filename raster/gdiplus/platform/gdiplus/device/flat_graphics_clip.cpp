@@ -3,7 +3,6 @@
 // evaluated under the surface's world-to-device matrix at the time of the
 // call, so a later change of the transform leaves the clip where it is.
 // GDI regions and the clips of other surfaces are device pixels already.
-#include <climits>
 #include <cmath>
 
 #include "device/graphics_access.h"
@@ -65,8 +64,6 @@ GpStatus translateClip(GpGraphics* graphics, double dx, double dy) {
   });
 }
 
-int32_t clampToInt(double v) { return int32_t(std::fmin(std::fmax(v, double(INT_MIN)), double(INT_MAX))); }
-
 }  // namespace
 
 extern "C" {
@@ -77,7 +74,9 @@ GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::Co
     // so the host keeps and deletes its handle.
     const pixman_region32_t* r = win32::regionOf(hRgn);
     if (!r || !validCombine(combineMode)) return InvalidParameter;
-    return combineClip(g, DeviceRegion::fromPixman(r), combineMode);
+    DeviceRegion other = DeviceRegion::fromPixman(r);
+    clampToInfinite(&other);
+    return combineClip(g, other, combineMode);
   });
 }
 
@@ -155,10 +154,7 @@ GpStatus WINGDIPAPI GdipGetClipBounds(GpGraphics* graphics, GpRectF* rect) {
 GpStatus WINGDIPAPI GdipGetClipBoundsI(GpGraphics* graphics, GpRect* rect) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     if (!rect) return InvalidParameter;
-    const Gdiplus::RectF f = worldBounds(g.settings.clip, g.worldToDevice());
-    const double x0 = std::floor(f.X), y0 = std::floor(f.Y);
-    const double x1 = std::ceil(double(f.X) + f.Width), y1 = std::ceil(double(f.Y) + f.Height);
-    *rect = Gdiplus::Rect(clampToInt(x0), clampToInt(y0), clampToInt(x1 - x0), clampToInt(y1 - y0));
+    *rect = enclosingRect(worldBounds(g.settings.clip, g.worldToDevice()));
     return Ok;
   });
 }

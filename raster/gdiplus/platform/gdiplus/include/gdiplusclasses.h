@@ -164,6 +164,8 @@ class Image : public GdiplusBase {
     SetStatus(GdipGetImageVerticalResolution(nativeImage, &r));
     return r;
   }
+  // A copy of the image in a record of its own kind, or null.
+  Image* Clone();
   QV_GDIPLUS_STATUS_MEMBERS
 
   Image(GpImage* native, Status status) : nativeImage(native), lastResult(status), loadStatus(Ok) {}
@@ -192,6 +194,25 @@ class Bitmap : public Image {
     nativeImage = native;
     lastResult = status;
   }
+  // A copy of a GDI bitmap's pixels, opaque; the caller keeps the handles.
+  Bitmap(HBITMAP hbm, HPALETTE hpal) {
+    GpBitmap* b = nullptr;
+    lastResult = GdipCreateBitmapFromHBITMAP(hbm, hpal, &b);
+    nativeImage = b;
+  }
+  static Bitmap* FromHBITMAP(HBITMAP hbm, HPALETTE hpal) { return new Bitmap(hbm, hpal); }
+  using Image::Clone;
+  Bitmap* Clone(const Rect& rect, PixelFormat format) { return Clone(rect.X, rect.Y, rect.Width, rect.Height, format); }
+  Bitmap* Clone(INT x, INT y, INT width, INT height, PixelFormat format) {
+    GpBitmap* b = nullptr;
+    if (SetStatus(GdipCloneBitmapAreaI(x, y, width, height, format, nativeBitmap(), &b)) != Ok) return nullptr;
+    Bitmap* copy = new Bitmap(b, Ok);
+    if (!copy) {
+      GdipDisposeImage(b);
+      SetStatus(OutOfMemory);
+    }
+    return copy;
+  }
 
   GpBitmap* nativeBitmap() const { return static_cast<GpBitmap*>(nativeImage); }
   Status GetPixel(INT x, INT y, Color* color) {
@@ -212,6 +233,17 @@ class Bitmap : public Image {
   }
 };
 
+inline Image* Image::Clone() {
+  GpImage* copy = nullptr;
+  if (SetStatus(GdipCloneImage(nativeImage, &copy)) != Ok) return nullptr;
+  Image* record = new Bitmap(static_cast<GpBitmap*>(copy), Ok);
+  if (!record) {
+    GdipDisposeImage(copy);
+    SetStatus(OutOfMemory);
+  }
+  return record;
+}
+
 class Metafile : public Image {
  public:
   explicit Metafile(GpMetafile* native, Status status = Ok) {
@@ -220,12 +252,17 @@ class Metafile : public Image {
   }
 };
 
+class Graphics;
+
 class CachedBitmap : public GdiplusBase {
  public:
   virtual ~CachedBitmap() { GdipDeleteCachedBitmap(nativeCachedBitmap); }
   CachedBitmap(const CachedBitmap&) = delete;
   CachedBitmap& operator=(const CachedBitmap&) = delete;
   CachedBitmap(GpCachedBitmap* native, Status status) : nativeCachedBitmap(native), lastResult(status) {}
+  // A copy of the bitmap prepared for fast unscaled drawing on the surface
+  // (defined after Graphics).
+  CachedBitmap(Bitmap* bitmap, Graphics* graphics);
   QV_GDIPLUS_STATUS_MEMBERS
 
   GpCachedBitmap* nativeCachedBitmap;
@@ -275,12 +312,91 @@ class SolidBrush : public Brush {
 
 class HatchBrush : public Brush {
  public:
+  HatchBrush(HatchStyle style, const Color& fore, const Color& back = Color()) {
+    GpHatch* b = nullptr;
+    lastResult = GdipCreateHatchBrush(style, fore.GetValue(), back.GetValue(), &b);
+    nativeBrush = b;
+  }
   explicit HatchBrush(GpBrush* native, Status status = Ok) : Brush(native, status) {}
+  HatchStyle GetHatchStyle() const {
+    HatchStyle style = HatchStyleHorizontal;
+    SetStatus(GdipGetHatchStyle(hatch(), &style));
+    return style;
+  }
+  Status GetForegroundColor(Color* color) const { return readColor(&GdipGetHatchForegroundColor, color); }
+  Status GetBackgroundColor(Color* color) const { return readColor(&GdipGetHatchBackgroundColor, color); }
+  GpHatch* hatch() const { return static_cast<GpHatch*>(nativeBrush); }
+
+ private:
+  Status readColor(GpStatus(WINGDIPAPI* get)(GpHatch*, ARGB*), Color* color) const {
+    ARGB argb = 0;
+    Status s = SetStatus(color ? get(hatch(), &argb) : InvalidParameter);
+    if (s == Ok) color->SetValue(argb);
+    return s;
+  }
 };
+
+class ImageAttributes;
 
 class TextureBrush : public Brush {
  public:
+  TextureBrush(Image* image, WrapMode wrap = WrapModeTile) {
+    GpTexture* b = nullptr;
+    lastResult = GdipCreateTexture(image ? image->nativeImage : nullptr, wrap, &b);
+    nativeBrush = b;
+  }
+  TextureBrush(Image* image, WrapMode wrap, const RectF& r) {
+    GpTexture* b = nullptr;
+    lastResult = GdipCreateTexture2(image ? image->nativeImage : nullptr, wrap, r.X, r.Y, r.Width, r.Height, &b);
+    nativeBrush = b;
+  }
+  TextureBrush(Image* image, WrapMode wrap, const Rect& r) {
+    GpTexture* b = nullptr;
+    lastResult = GdipCreateTexture2I(image ? image->nativeImage : nullptr, wrap, r.X, r.Y, r.Width, r.Height, &b);
+    nativeBrush = b;
+  }
+  // Defined after ImageAttributes.
+  TextureBrush(Image* image, const RectF& r, const ImageAttributes* attributes = nullptr);
+  TextureBrush(Image* image, const Rect& r, const ImageAttributes* attributes = nullptr);
   explicit TextureBrush(GpBrush* native, Status status = Ok) : Brush(native, status) {}
+
+  // A new image of the tile, owned by the caller; null on failure.
+  Image* GetImage() const {
+    GpImage* image = nullptr;
+    if (SetStatus(GdipGetTextureImage(texture(), &image)) != Ok) return nullptr;
+    Image* r = new Image(image, Ok);
+    if (!r) {
+      GdipDisposeImage(image);
+      SetStatus(OutOfMemory);
+    }
+    return r;
+  }
+  WrapMode GetWrapMode() const {
+    WrapMode wrap = WrapModeTile;
+    SetStatus(GdipGetTextureWrapMode(texture(), &wrap));
+    return wrap;
+  }
+  Status SetWrapMode(WrapMode wrap) { return SetStatus(GdipSetTextureWrapMode(texture(), wrap)); }
+  Status GetTransform(Matrix* matrix) const {
+    return SetStatus(GdipGetTextureTransform(texture(), matrix ? matrix->nativeMatrix : nullptr));
+  }
+  Status SetTransform(const Matrix* matrix) {
+    return SetStatus(GdipSetTextureTransform(texture(), matrix ? matrix->nativeMatrix : nullptr));
+  }
+  Status ResetTransform() { return SetStatus(GdipResetTextureTransform(texture())); }
+  Status MultiplyTransform(const Matrix* matrix, MatrixOrder order = MatrixOrderPrepend) {
+    return SetStatus(GdipMultiplyTextureTransform(texture(), matrix ? matrix->nativeMatrix : nullptr, order));
+  }
+  Status TranslateTransform(REAL dx, REAL dy, MatrixOrder order = MatrixOrderPrepend) {
+    return SetStatus(GdipTranslateTextureTransform(texture(), dx, dy, order));
+  }
+  Status ScaleTransform(REAL sx, REAL sy, MatrixOrder order = MatrixOrderPrepend) {
+    return SetStatus(GdipScaleTextureTransform(texture(), sx, sy, order));
+  }
+  Status RotateTransform(REAL angle, MatrixOrder order = MatrixOrderPrepend) {
+    return SetStatus(GdipRotateTextureTransform(texture(), angle, order));
+  }
+  GpTexture* texture() const { return static_cast<GpTexture*>(nativeBrush); }
 };
 
 // Clones keep their class, so that a cloned SolidBrush is one.
@@ -530,11 +646,81 @@ class GraphicsPath : public GdiplusBase {
   mutable Status lastResult;
 };
 
+class Graphics;
+
+// A region in world coordinates; the queries that take a Graphics evaluate
+// it in that surface's device pixels.
 class Region : public GdiplusBase {
  public:
+  Region() : nativeRegion(nullptr), lastResult(Ok) { lastResult = GdipCreateRegion(&nativeRegion); }
+  Region(const RectF& rect) : nativeRegion(nullptr), lastResult(Ok) {  // NOLINT: implicit as published
+    lastResult = GdipCreateRegionRect(&rect, &nativeRegion);
+  }
+  Region(const Rect& rect) : nativeRegion(nullptr), lastResult(Ok) {  // NOLINT: implicit as published
+    lastResult = GdipCreateRegionRectI(&rect, &nativeRegion);
+  }
+  Region(const GraphicsPath* path) : nativeRegion(nullptr), lastResult(Ok) {  // NOLINT: implicit as published
+    lastResult = GdipCreateRegionPath(path ? path->nativePath : nullptr, &nativeRegion);
+  }
+  // A copy of a GDI region's rectangles; the caller keeps the handle.
+  Region(HRGN hRgn) : nativeRegion(nullptr), lastResult(Ok) {  // NOLINT: implicit as published
+    lastResult = GdipCreateRegionHrgn(hRgn, &nativeRegion);
+  }
+  static Region* FromHRGN(HRGN hRgn) {
+    GpRegion* r = nullptr;
+    if (GdipCreateRegionHrgn(hRgn, &r) != Ok) return nullptr;
+    Region* region = new Region(r, Ok);
+    if (!region) GdipDeleteRegion(r);
+    return region;
+  }
   ~Region() { GdipDeleteRegion(nativeRegion); }
   Region(const Region&) = delete;
   Region& operator=(const Region&) = delete;
+
+  Region* Clone() const {
+    GpRegion* r = nullptr;
+    if (SetStatus(GdipCloneRegion(nativeRegion, &r)) != Ok) return nullptr;
+    Region* copy = new Region(r, Ok);
+    if (!copy) {
+      GdipDeleteRegion(r);
+      SetStatus(OutOfMemory);
+    }
+    return copy;
+  }
+  Status MakeInfinite() { return SetStatus(GdipSetInfinite(nativeRegion)); }
+  Status MakeEmpty() { return SetStatus(GdipSetEmpty(nativeRegion)); }
+
+#define QV_GDIPLUS_REGION_COMBINE(Name, Mode)                                                           \
+  Status Name(const RectF& rect) { return SetStatus(GdipCombineRegionRect(nativeRegion, &rect, Mode)); } \
+  Status Name(const Rect& rect) { return SetStatus(GdipCombineRegionRectI(nativeRegion, &rect, Mode)); } \
+  Status Name(const GraphicsPath* path) {                                                                \
+    return SetStatus(GdipCombineRegionPath(nativeRegion, path ? path->nativePath : nullptr, Mode));      \
+  }                                                                                                      \
+  Status Name(const Region* region) {                                                                    \
+    return SetStatus(GdipCombineRegionRegion(nativeRegion, region ? region->nativeRegion : nullptr, Mode)); \
+  }
+  QV_GDIPLUS_REGION_COMBINE(Intersect, CombineModeIntersect)
+  QV_GDIPLUS_REGION_COMBINE(Union, CombineModeUnion)
+  QV_GDIPLUS_REGION_COMBINE(Xor, CombineModeXor)
+  QV_GDIPLUS_REGION_COMBINE(Exclude, CombineModeExclude)
+  QV_GDIPLUS_REGION_COMBINE(Complement, CombineModeComplement)
+#undef QV_GDIPLUS_REGION_COMBINE
+
+  Status Translate(REAL dx, REAL dy) { return SetStatus(GdipTranslateRegion(nativeRegion, dx, dy)); }
+  Status Translate(INT dx, INT dy) { return SetStatus(GdipTranslateRegionI(nativeRegion, dx, dy)); }
+
+  // Defined after Graphics.
+  Status GetBounds(RectF* rect, const Graphics* g) const;
+  Status GetBounds(Rect* rect, const Graphics* g) const;
+  // A new GDI region for the caller to DeleteObject; null for an infinite
+  // region (and on failure).
+  HRGN GetHRGN(const Graphics* g) const;
+  BOOL IsEmpty(const Graphics* g) const;
+  BOOL IsInfinite(const Graphics* g) const;
+  BOOL IsVisible(const PointF& point, const Graphics* g = nullptr) const;
+  BOOL IsVisible(REAL x, REAL y, const Graphics* g = nullptr) const;
+  BOOL IsVisible(const Point& point, const Graphics* g = nullptr) const;
+  BOOL IsVisible(INT x, INT y, const Graphics* g = nullptr) const;
   QV_GDIPLUS_STATUS_MEMBERS
 
   Region(GpRegion* native, Status status) : nativeRegion(native), lastResult(status) {}
@@ -545,9 +731,48 @@ class Region : public GdiplusBase {
 
 class ImageAttributes : public GdiplusBase {
  public:
+  ImageAttributes() : nativeImageAttr(nullptr), lastResult(Ok) {
+    lastResult = GdipCreateImageAttributes(&nativeImageAttr);
+  }
   ~ImageAttributes() { GdipDisposeImageAttributes(nativeImageAttr); }
   ImageAttributes(const ImageAttributes&) = delete;
   ImageAttributes& operator=(const ImageAttributes&) = delete;
+
+  ImageAttributes* Clone() const {
+    GpImageAttributes* a = nullptr;
+    if (SetStatus(GdipCloneImageAttributes(nativeImageAttr, &a)) != Ok) return nullptr;
+    ImageAttributes* copy = new ImageAttributes(a, Ok);
+    if (!copy) {
+      GdipDisposeImageAttributes(a);
+      SetStatus(OutOfMemory);
+    }
+    return copy;
+  }
+  Status Reset(ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipResetImageAttributes(nativeImageAttr, type));
+  }
+  Status SetRemapTable(UINT mapSize, const ColorMap* map, ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipSetImageAttributesRemapTable(nativeImageAttr, type, TRUE, mapSize, map));
+  }
+  Status ClearRemapTable(ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipSetImageAttributesRemapTable(nativeImageAttr, type, FALSE, 0, nullptr));
+  }
+  Status SetColorMatrix(const ColorMatrix* matrix, ColorMatrixFlags flags = ColorMatrixFlagsDefault,
+                        ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, TRUE, matrix, nullptr, flags));
+  }
+  Status SetColorMatrices(const ColorMatrix* matrix, const ColorMatrix* grayMatrix,
+                          ColorMatrixFlags flags = ColorMatrixFlagsDefault,
+                          ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, TRUE, matrix, grayMatrix, flags));
+  }
+  Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, FALSE, nullptr, nullptr,
+                                                       ColorMatrixFlagsDefault));
+  }
+  Status SetWrapMode(WrapMode wrap, const Color& color = Color(), BOOL clamp = FALSE) {
+    return SetStatus(GdipSetImageAttributesWrapMode(nativeImageAttr, wrap, color.GetValue(), clamp));
+  }
   QV_GDIPLUS_STATUS_MEMBERS
 
   ImageAttributes(GpImageAttributes* native, Status status) : nativeImageAttr(native), lastResult(status) {}
@@ -555,6 +780,19 @@ class ImageAttributes : public GdiplusBase {
   GpImageAttributes* nativeImageAttr;
   mutable Status lastResult;
 };
+
+inline TextureBrush::TextureBrush(Image* image, const RectF& r, const ImageAttributes* attributes) {
+  GpTexture* b = nullptr;
+  lastResult = GdipCreateTextureIA(image ? image->nativeImage : nullptr,
+                                   attributes ? attributes->nativeImageAttr : nullptr, r.X, r.Y, r.Width, r.Height, &b);
+  nativeBrush = b;
+}
+inline TextureBrush::TextureBrush(Image* image, const Rect& r, const ImageAttributes* attributes) {
+  GpTexture* b = nullptr;
+  lastResult = GdipCreateTextureIAI(image ? image->nativeImage : nullptr,
+                                    attributes ? attributes->nativeImageAttr : nullptr, r.X, r.Y, r.Width, r.Height, &b);
+  nativeBrush = b;
+}
 
 class Graphics : public GdiplusBase {
  public:
@@ -675,6 +913,35 @@ class Graphics : public GdiplusBase {
   Status SetClip(HRGN hrgn, CombineMode mode = CombineModeReplace) {
     return SetStatus(GdipSetClipHrgn(nativeGraphics, hrgn, mode));
   }
+  // Clips in world coordinates are fixed in device pixels when set.
+  Status SetClip(const Graphics* g, CombineMode mode = CombineModeReplace) {
+    return SetStatus(GdipSetClipGraphics(nativeGraphics, g ? g->nativeGraphics : nullptr, mode));
+  }
+  Status SetClip(const RectF& r, CombineMode mode = CombineModeReplace) {
+    return SetStatus(GdipSetClipRect(nativeGraphics, r.X, r.Y, r.Width, r.Height, mode));
+  }
+  Status SetClip(const Rect& r, CombineMode mode = CombineModeReplace) {
+    return SetStatus(GdipSetClipRectI(nativeGraphics, r.X, r.Y, r.Width, r.Height, mode));
+  }
+  Status SetClip(const GraphicsPath* path, CombineMode mode = CombineModeReplace) {
+    return SetStatus(GdipSetClipPath(nativeGraphics, path ? path->nativePath : nullptr, mode));
+  }
+  Status SetClip(const Region* region, CombineMode mode = CombineModeReplace) {
+    return SetStatus(GdipSetClipRegion(nativeGraphics, region ? region->nativeRegion : nullptr, mode));
+  }
+  Status IntersectClip(const RectF& r) { return SetClip(r, CombineModeIntersect); }
+  Status IntersectClip(const Rect& r) { return SetClip(r, CombineModeIntersect); }
+  Status IntersectClip(const Region* region) { return SetClip(region, CombineModeIntersect); }
+  Status ExcludeClip(const RectF& r) { return SetClip(r, CombineModeExclude); }
+  Status ExcludeClip(const Rect& r) { return SetClip(r, CombineModeExclude); }
+  Status ExcludeClip(const Region* region) { return SetClip(region, CombineModeExclude); }
+  Status GetClip(Region* region) const {
+    return SetStatus(GdipGetClip(nativeGraphics, region ? region->nativeRegion : nullptr));
+  }
+  Status GetClipBounds(RectF* rect) const { return SetStatus(GdipGetClipBounds(nativeGraphics, rect)); }
+  Status GetClipBounds(Rect* rect) const { return SetStatus(GdipGetClipBoundsI(nativeGraphics, rect)); }
+  Status TranslateClip(REAL dx, REAL dy) { return SetStatus(GdipTranslateClip(nativeGraphics, dx, dy)); }
+  Status TranslateClip(INT dx, INT dy) { return SetStatus(GdipTranslateClipI(nativeGraphics, dx, dy)); }
   Status ResetClip() { return SetStatus(GdipResetClip(nativeGraphics)); }
   BOOL IsClipEmpty() const {
     BOOL r = FALSE;
@@ -781,6 +1048,61 @@ class Graphics : public GdiplusBase {
   Status DrawPie(const Pen* pen, INT x, INT y, INT width, INT height, REAL startAngle, REAL sweepAngle) {
     return SetStatus(GdipDrawPieI(nativeGraphics, nativePenOf(pen), x, y, width, height, startAngle, sweepAngle));
   }
+  // Images: whole, into a rectangle, onto a parallelogram (three points:
+  // top-left, top-right, bottom-left), or a source rectangle of them.
+  Status DrawImage(Image* image, INT x, INT y) { return SetStatus(GdipDrawImageI(nativeGraphics, nativeImageOf(image), x, y)); }
+  Status DrawImage(Image* image, REAL x, REAL y) { return SetStatus(GdipDrawImage(nativeGraphics, nativeImageOf(image), x, y)); }
+  Status DrawImage(Image* image, const Point& p) { return DrawImage(image, p.X, p.Y); }
+  Status DrawImage(Image* image, const PointF& p) { return DrawImage(image, p.X, p.Y); }
+  Status DrawImage(Image* image, INT x, INT y, INT width, INT height) {
+    return SetStatus(GdipDrawImageRectI(nativeGraphics, nativeImageOf(image), x, y, width, height));
+  }
+  Status DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height) {
+    return SetStatus(GdipDrawImageRect(nativeGraphics, nativeImageOf(image), x, y, width, height));
+  }
+  Status DrawImage(Image* image, const Rect& r) { return DrawImage(image, r.X, r.Y, r.Width, r.Height); }
+  Status DrawImage(Image* image, const RectF& r) { return DrawImage(image, r.X, r.Y, r.Width, r.Height); }
+  Status DrawImage(Image* image, const Point* points, INT count) {
+    return SetStatus(GdipDrawImagePointsI(nativeGraphics, nativeImageOf(image), points, count));
+  }
+  Status DrawImage(Image* image, const PointF* points, INT count) {
+    return SetStatus(GdipDrawImagePoints(nativeGraphics, nativeImageOf(image), points, count));
+  }
+  Status DrawImage(Image* image, const Rect& dst, INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit,
+                   const ImageAttributes* attributes = nullptr, DrawImageAbort callback = nullptr,
+                   void* callbackData = nullptr) {
+    return SetStatus(GdipDrawImageRectRectI(nativeGraphics, nativeImageOf(image), dst.X, dst.Y, dst.Width, dst.Height,
+                                            srcx, srcy, srcwidth, srcheight, srcUnit, nativeAttributesOf(attributes),
+                                            callback, callbackData));
+  }
+  Status DrawImage(Image* image, const RectF& dst, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit,
+                   const ImageAttributes* attributes = nullptr, DrawImageAbort callback = nullptr,
+                   void* callbackData = nullptr) {
+    return SetStatus(GdipDrawImageRectRect(nativeGraphics, nativeImageOf(image), dst.X, dst.Y, dst.Width, dst.Height,
+                                           srcx, srcy, srcwidth, srcheight, srcUnit, nativeAttributesOf(attributes),
+                                           callback, callbackData));
+  }
+  Status DrawImage(Image* image, const Point* points, INT count, INT srcx, INT srcy, INT srcwidth, INT srcheight,
+                   Unit srcUnit, const ImageAttributes* attributes = nullptr, DrawImageAbort callback = nullptr,
+                   void* callbackData = nullptr) {
+    return SetStatus(GdipDrawImagePointsRectI(nativeGraphics, nativeImageOf(image), points, count, srcx, srcy,
+                                              srcwidth, srcheight, srcUnit, nativeAttributesOf(attributes), callback,
+                                              callbackData));
+  }
+  Status DrawImage(Image* image, const PointF* points, INT count, REAL srcx, REAL srcy, REAL srcwidth,
+                   REAL srcheight, Unit srcUnit, const ImageAttributes* attributes = nullptr,
+                   DrawImageAbort callback = nullptr, void* callbackData = nullptr) {
+    return SetStatus(GdipDrawImagePointsRect(nativeGraphics, nativeImageOf(image), points, count, srcx, srcy,
+                                             srcwidth, srcheight, srcUnit, nativeAttributesOf(attributes), callback,
+                                             callbackData));
+  }
+  // Unscaled at (x, y); refused under any transform but a translation.
+  Status DrawCachedBitmap(CachedBitmap* cached, INT x, INT y) {
+    return SetStatus(
+        GdipDrawCachedBitmap(nativeGraphics, cached ? cached->nativeCachedBitmap : nullptr, x, y));
+  }
+  static GpImage* nativeImageOf(const Image* i) { return i ? i->nativeImage : nullptr; }
+  static GpImageAttributes* nativeAttributesOf(const ImageAttributes* a) { return a ? a->nativeImageAttr : nullptr; }
   Status DrawPath(const Pen* pen, const GraphicsPath* path) {
     return SetStatus(GdipDrawPath(nativeGraphics, nativePenOf(pen), path ? path->nativePath : nullptr));
   }
@@ -795,6 +1117,46 @@ class Graphics : public GdiplusBase {
 };
 
 #undef QV_GDIPLUS_STATUS_MEMBERS
+
+inline CachedBitmap::CachedBitmap(Bitmap* bitmap, Graphics* graphics) : nativeCachedBitmap(nullptr), lastResult(Ok) {
+  lastResult = GdipCreateCachedBitmap(bitmap ? bitmap->nativeBitmap() : nullptr,
+                                      graphics ? graphics->nativeGraphics : nullptr, &nativeCachedBitmap);
+}
+
+// Region queries that need the surface's transforms.
+inline Status Region::GetBounds(RectF* rect, const Graphics* g) const {
+  return SetStatus(GdipGetRegionBounds(nativeRegion, g ? g->nativeGraphics : nullptr, rect));
+}
+inline Status Region::GetBounds(Rect* rect, const Graphics* g) const {
+  return SetStatus(GdipGetRegionBoundsI(nativeRegion, g ? g->nativeGraphics : nullptr, rect));
+}
+inline HRGN Region::GetHRGN(const Graphics* g) const {
+  HRGN h = nullptr;
+  SetStatus(GdipGetRegionHRgn(nativeRegion, g ? g->nativeGraphics : nullptr, &h));
+  return h;
+}
+inline BOOL Region::IsEmpty(const Graphics* g) const {
+  BOOL r = FALSE;
+  SetStatus(GdipIsEmptyRegion(nativeRegion, g ? g->nativeGraphics : nullptr, &r));
+  return r;
+}
+inline BOOL Region::IsInfinite(const Graphics* g) const {
+  BOOL r = FALSE;
+  SetStatus(GdipIsInfiniteRegion(nativeRegion, g ? g->nativeGraphics : nullptr, &r));
+  return r;
+}
+inline BOOL Region::IsVisible(REAL x, REAL y, const Graphics* g) const {
+  BOOL r = FALSE;
+  SetStatus(GdipIsVisibleRegionPoint(nativeRegion, x, y, g ? g->nativeGraphics : nullptr, &r));
+  return r;
+}
+inline BOOL Region::IsVisible(const PointF& point, const Graphics* g) const { return IsVisible(point.X, point.Y, g); }
+inline BOOL Region::IsVisible(INT x, INT y, const Graphics* g) const {
+  BOOL r = FALSE;
+  SetStatus(GdipIsVisibleRegionPointI(nativeRegion, x, y, g ? g->nativeGraphics : nullptr, &r));
+  return r;
+}
+inline BOOL Region::IsVisible(const Point& point, const Graphics* g) const { return IsVisible(point.X, point.Y, g); }
 
 }  // namespace Gdiplus
 

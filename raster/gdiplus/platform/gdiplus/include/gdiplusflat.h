@@ -69,6 +69,20 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* graphics, Gdiplu
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::CombineMode combineMode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipResetClip(GpGraphics* graphics);
 QV_GDIP_API GpStatus WINGDIPAPI GdipIsClipEmpty(GpGraphics* graphics, BOOL* result);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* srcgraphics,
+                                                    Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetClipRect(GpGraphics* graphics, REAL x, REAL y, REAL width, REAL height,
+                                                Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height,
+                                                 Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region,
+                                                  Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateClip(GpGraphics* graphics, REAL dx, REAL dy);
+QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateClipI(GpGraphics* graphics, INT dx, INT dy);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetClip(GpGraphics* graphics, GpRegion* region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetClipBounds(GpGraphics* graphics, GpRectF* rect);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetClipBoundsI(GpGraphics* graphics, GpRect* rect);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGraphicsClear(GpGraphics* graphics, ARGB color);
 
 // Matrix.
@@ -109,6 +123,60 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, GDIPCONST G
                                                    Gdiplus::PixelFormat format, Gdiplus::BitmapData* lockedBitmapData);
 QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::BitmapData* lockedBitmapData);
 
+// Image attributes, image drawing and cached bitmaps.
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateImageAttributes(GpImageAttributes** imageattr);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneImageAttributes(GDIPCONST GpImageAttributes* imageattr,
+                                                         GpImageAttributes** cloneImageattr);
+QV_GDIP_API GpStatus WINGDIPAPI GdipResetImageAttributes(GpImageAttributes* imageattr, Gdiplus::ColorAdjustType type);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesRemapTable(GpImageAttributes* imageattr,
+                                                                 Gdiplus::ColorAdjustType type, BOOL enableFlag,
+                                                                 UINT mapSize, GDIPCONST Gdiplus::ColorMap* map);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesColorMatrix(GpImageAttributes* imageattr,
+                                                                  Gdiplus::ColorAdjustType type, BOOL enableFlag,
+                                                                  GDIPCONST Gdiplus::ColorMatrix* colorMatrix,
+                                                                  GDIPCONST Gdiplus::ColorMatrix* grayMatrix,
+                                                                  Gdiplus::ColorMatrixFlags flags);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesWrapMode(GpImageAttributes* imageAttr, Gdiplus::WrapMode wrap,
+                                                               ARGB argb, BOOL clamp);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE hpal, GpBitmap** bitmap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, Gdiplus::PixelFormat format,
+                                                     GpBitmap* srcBitmap, GpBitmap** dstBitmap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneImage(GpImage* image, GpImage** cloneImage);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImage(GpGraphics* graphics, GpImage* image, REAL x, REAL y);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width,
+                                                  REAL height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width,
+                                                   INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePoints(GpGraphics* graphics, GpImage* image,
+                                                    GDIPCONST GpPointF* dstpoints, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePointsI(GpGraphics* graphics, GpImage* image,
+                                                     GDIPCONST GpPoint* dstpoints, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty,
+                                                      REAL dstwidth, REAL dstheight, REAL srcx, REAL srcy,
+                                                      REAL srcwidth, REAL srcheight, GpUnit srcUnit,
+                                                      GDIPCONST GpImageAttributes* imageAttributes,
+                                                      Gdiplus::DrawImageAbort callback, void* callbackData);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty,
+                                                       INT dstwidth, INT dstheight, INT srcx, INT srcy, INT srcwidth,
+                                                       INT srcheight, GpUnit srcUnit,
+                                                       GDIPCONST GpImageAttributes* imageAttributes,
+                                                       Gdiplus::DrawImageAbort callback, void* callbackData);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image,
+                                                        GDIPCONST GpPointF* points, INT count, REAL srcx, REAL srcy,
+                                                        REAL srcwidth, REAL srcheight, GpUnit srcUnit,
+                                                        GDIPCONST GpImageAttributes* imageAttributes,
+                                                        Gdiplus::DrawImageAbort callback, void* callbackData);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePointsRectI(GpGraphics* graphics, GpImage* image,
+                                                         GDIPCONST GpPoint* points, INT count, INT srcx, INT srcy,
+                                                         INT srcwidth, INT srcheight, GpUnit srcUnit,
+                                                         GDIPCONST GpImageAttributes* imageAttributes,
+                                                         Gdiplus::DrawImageAbort callback, void* callbackData);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics,
+                                                       GpCachedBitmap** cachedBitmap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cachedBitmap, INT x,
+                                                     INT y);
+
 // Pens.
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen);
 QV_GDIP_API GpStatus WINGDIPAPI GdipClonePen(GpPen* pen, GpPen** clonepen);
@@ -137,6 +205,37 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipGetSolidFillColor(GpSolidFill* brush, ARGB* 
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetSolidFillColor(GpSolidFill* brush, ARGB color);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetBrushType(GpBrush* brush, GpBrushType* type);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCloneBrush(GpBrush* brush, GpBrush** cloneBrush);
+
+// Hatch brushes: 8 x 8 device-pixel patterns from the rendering origin.
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateHatchBrush(GpHatchStyle hatchstyle, ARGB forecol, ARGB backcol,
+                                                     GpHatch** brush);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetHatchStyle(GpHatch* brush, GpHatchStyle* hatchstyle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetHatchForegroundColor(GpHatch* brush, ARGB* forecol);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetHatchBackgroundColor(GpHatch* brush, ARGB* backcol);
+
+// Texture brushes: a tile copied (and recoloured) when the brush is made,
+// laid through the brush transform, then the world transform.
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateTexture(GpImage* image, GpWrapMode wrapmode, GpTexture** texture);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateTexture2(GpImage* image, GpWrapMode wrapmode, REAL x, REAL y, REAL width,
+                                                   REAL height, GpTexture** texture);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateTexture2I(GpImage* image, GpWrapMode wrapmode, INT x, INT y, INT width,
+                                                    INT height, GpTexture** texture);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateTextureIA(GpImage* image, GDIPCONST GpImageAttributes* imageAttributes,
+                                                    REAL x, REAL y, REAL width, REAL height, GpTexture** texture);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateTextureIAI(GpImage* image, GDIPCONST GpImageAttributes* imageAttributes,
+                                                     INT x, INT y, INT width, INT height, GpTexture** texture);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetTextureImage(GpTexture* brush, GpImage** image);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetTextureWrapMode(GpTexture* brush, GpWrapMode wrapmode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetTextureWrapMode(GpTexture* brush, GpWrapMode* wrapmode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetTextureTransform(GpTexture* brush, GDIPCONST GpMatrix* matrix);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetTextureTransform(GpTexture* brush, GpMatrix* matrix);
+QV_GDIP_API GpStatus WINGDIPAPI GdipResetTextureTransform(GpTexture* brush);
+QV_GDIP_API GpStatus WINGDIPAPI GdipMultiplyTextureTransform(GpTexture* brush, GDIPCONST GpMatrix* matrix,
+                                                             GpMatrixOrder order);
+QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy,
+                                                              GpMatrixOrder order);
+QV_GDIP_API GpStatus WINGDIPAPI GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, GpMatrixOrder order);
+QV_GDIP_API GpStatus WINGDIPAPI GdipRotateTextureTransform(GpTexture* brush, REAL angle, GpMatrixOrder order);
 
 // Drawing: fills with a brush, outlines with a pen, in world coordinates.
 QV_GDIP_API GpStatus WINGDIPAPI GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
@@ -222,6 +321,36 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipGetPathTypes(GpPath* path, BYTE* types, INT 
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, GDIPCONST GpMatrix* matrix,
                                                        GDIPCONST GpPen* pen);
 QV_GDIP_API GpStatus WINGDIPAPI GdipWidenPath(GpPath* nativePath, GpPen* pen, GpMatrix* matrix, REAL flatness);
+
+// Regions (GdipDeleteRegion is with the deletions below). Queries evaluate a
+// region in device pixels under the surface's transforms.
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateRegion(GpRegion** region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateRegionRect(GDIPCONST GpRectF* rect, GpRegion** region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateRegionRectI(GDIPCONST GpRect* rect, GpRegion** region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateRegionPath(GpPath* path, GpRegion** region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateRegionHrgn(HRGN hRgn, GpRegion** region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneRegion(GpRegion* region, GpRegion** cloneRegion);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetInfinite(GpRegion* region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetEmpty(GpRegion* region);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionRect(GpRegion* region, GDIPCONST GpRectF* rect,
+                                                      Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionRectI(GpRegion* region, GDIPCONST GpRect* rect,
+                                                       Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionPath(GpRegion* region, GpPath* path,
+                                                      Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionRegion(GpRegion* region, GpRegion* region2,
+                                                        Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateRegion(GpRegion* region, REAL dx, REAL dy);
+QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateRegionI(GpRegion* region, INT dx, INT dy);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetRegionBounds(GpRegion* region, GpGraphics* graphics, GpRectF* rect);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetRegionBoundsI(GpRegion* region, GpGraphics* graphics, GpRect* rect);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HRGN* hRgn);
+QV_GDIP_API GpStatus WINGDIPAPI GdipIsEmptyRegion(GpRegion* region, GpGraphics* graphics, BOOL* result);
+QV_GDIP_API GpStatus WINGDIPAPI GdipIsInfiniteRegion(GpRegion* region, GpGraphics* graphics, BOOL* result);
+QV_GDIP_API GpStatus WINGDIPAPI GdipIsVisibleRegionPoint(GpRegion* region, REAL x, REAL y, GpGraphics* graphics,
+                                                         BOOL* result);
+QV_GDIP_API GpStatus WINGDIPAPI GdipIsVisibleRegionPointI(GpRegion* region, INT x, INT y, GpGraphics* graphics,
+                                                          BOOL* result);
 
 // Deletion of the remaining native kinds (their makers come with drawing).
 QV_GDIP_API GpStatus WINGDIPAPI GdipDeletePen(GpPen* pen);

@@ -1,7 +1,6 @@
 // Flat API: regions. A region keeps its world-space description; queries
 // evaluate it in device pixels under the surface's world-to-device matrix
 // (the identity where the surface may be left out and is).
-#include <climits>
 #include <cmath>
 
 #include "device/graphics_access.h"
@@ -107,8 +106,6 @@ bool pixelOf(double v, int32_t* out) {
   return true;
 }
 
-int32_t clampToInt(double v) { return int32_t(std::fmin(std::fmax(v, double(INT_MIN)), double(INT_MAX))); }
-
 // A point is visible when the pixel it falls in under the surface's
 // transform belongs to the region.
 GpStatus isVisible(GpRegion* region, double x, double y, GpGraphics* graphics, BOOL* result) {
@@ -155,7 +152,9 @@ GpStatus WINGDIPAPI GdipCreateRegionHrgn(HRGN hRgn, GpRegion** region) {
     // The rectangles are copied; the caller keeps and deletes its handle.
     const pixman_region32_t* r = win32::regionOf(hRgn);
     if (!r) return InvalidParameter;
-    *s = RegionShape::pixels(DeviceRegion::fromPixman(r), Matrix2D());
+    DeviceRegion pixels = DeviceRegion::fromPixman(r);
+    clampToInfinite(&pixels);
+    *s = RegionShape::pixels(pixels, Matrix2D());
     return Ok;
   });
 }
@@ -231,10 +230,7 @@ GpStatus WINGDIPAPI GdipGetRegionBoundsI(GpRegion* region, GpGraphics* graphics,
   Gdiplus::RectF f;
   GpStatus s = GdipGetRegionBounds(region, graphics, &f);
   if (s != Ok) return s;
-  // The smallest integer rectangle holding the bounds.
-  const double x0 = std::floor(f.X), y0 = std::floor(f.Y);
-  const double x1 = std::ceil(double(f.X) + f.Width), y1 = std::ceil(double(f.Y) + f.Height);
-  *rect = Gdiplus::Rect(clampToInt(x0), clampToInt(y0), clampToInt(x1 - x0), clampToInt(y1 - y0));
+  *rect = enclosingRect(f);
   return Ok;
 }
 

@@ -163,6 +163,16 @@ void normaliseInfinite(DeviceRegion* region) {
     region->setInfinite();
 }
 
+void clampToInfinite(DeviceRegion* region) {
+  if (region->isInfinite() || region->isEmpty()) return;
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(region->pixman()));
+  if (e->x1 < kInfiniteBox.x0 || e->y1 < kInfiniteBox.y0 || e->x2 > kInfiniteBox.x1 || e->y2 > kInfiniteBox.y1)
+    region->combine(DeviceRegion::fromRect(kInfiniteBox.x0, kInfiniteBox.y0, DeviceRegion::kInfiniteSize,
+                                           DeviceRegion::kInfiniteSize),
+                    Gdiplus::CombineModeIntersect);
+  normaliseInfinite(region);
+}
+
 Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegion* out) {
   if (in.isInfinite() || in.isEmpty() || t.isIdentity()) {
     *out = in;
@@ -173,9 +183,7 @@ Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegion* out) {
       std::fabs(t.dy) <= kShift) {
     DeviceRegion moved = in;
     moved.translate(int32_t(t.dx), int32_t(t.dy));
-    moved.combine(DeviceRegion::fromRect(kInfiniteBox.x0, kInfiniteBox.y0, DeviceRegion::kInfiniteSize,
-                                         DeviceRegion::kInfiniteSize),
-                  Gdiplus::CombineModeIntersect);
+    clampToInfinite(&moved);
     *out = std::move(moved);
     return Ok;
   }
@@ -222,6 +230,13 @@ Gdiplus::RectF worldBounds(const DeviceRegion& region, const Matrix2D& m) {
     y1 = std::max(y1, p.y);
   }
   return Gdiplus::RectF(Gdiplus::REAL(x0), Gdiplus::REAL(y0), Gdiplus::REAL(x1 - x0), Gdiplus::REAL(y1 - y0));
+}
+
+Gdiplus::Rect enclosingRect(const Gdiplus::RectF& r) {
+  auto clamp = [](double v) { return int32_t(std::fmin(std::fmax(v, double(INT32_MIN)), double(INT32_MAX))); };
+  const double x0 = std::floor(r.X), y0 = std::floor(r.Y);
+  const double x1 = std::ceil(double(r.X) + r.Width), y1 = std::ceil(double(r.Y) + r.Height);
+  return Gdiplus::Rect(clamp(x0), clamp(y0), clamp(x1 - x0), clamp(y1 - y0));
 }
 
 RegionShape RegionShape::empty() {

@@ -79,9 +79,16 @@ Gdiplus::Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegio
 // so that combinations which come back to "everything" read back as such.
 void normaliseInfinite(DeviceRegion* region);
 
+// Cuts a region to the infinite square (GDI regions may reach farther) and
+// normalises it. Throws bad_alloc.
+void clampToInfinite(DeviceRegion* region);
+
 // The world bounds of device pixels under m: the pixel rectangles' extent
 // mapped back through m. The infinite square for infinite regions, zeros
 // for empty ones.
 Gdiplus::RectF worldBounds(const DeviceRegion& region, const Matrix2D& m);
+
+// The smallest integer rectangle that holds r (clamped to the INT range).
+Gdiplus::Rect enclosingRect(const Gdiplus::RectF& r);
 
 }  // namespace qv

@@ -1,0 +1,47 @@
+// Flat API: hatch brushes.
+#include "core/flat_support.h"
+#include "paint/hatch_brush.h"
+#include "paint/hatch_patterns.h"
+
+using namespace qv;
+using namespace qv::gdip;
+using Gdiplus::InvalidParameter;
+using Gdiplus::Ok;
+
+namespace {
+
+// Reads one property of a live hatch brush.
+template <class T, class F>
+GpStatus readHatch(GpHatch* brush, T* out, F&& get) {
+  return guarded([&] {
+    HatchBrushObject* b = lookup<HatchBrushObject>(brush);
+    if (!b || !out) return InvalidParameter;
+    *out = get(*b);
+    return Ok;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+GpStatus WINGDIPAPI GdipCreateHatchBrush(GpHatchStyle hatchstyle, ARGB forecol, ARGB backcol, GpHatch** brush) {
+  return guarded([&]() -> GpStatus {
+    if (!brush || !isHatchStyle(hatchstyle)) return InvalidParameter;
+    return publish(std::make_unique<HatchBrushObject>(hatchstyle, forecol, backcol), brush);
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetHatchStyle(GpHatch* brush, GpHatchStyle* hatchstyle) {
+  return readHatch(brush, hatchstyle, [](const HatchBrushObject& b) { return b.style; });
+}
+
+GpStatus WINGDIPAPI GdipGetHatchForegroundColor(GpHatch* brush, ARGB* forecol) {
+  return readHatch(brush, forecol, [](const HatchBrushObject& b) { return b.fore; });
+}
+
+GpStatus WINGDIPAPI GdipGetHatchBackgroundColor(GpHatch* brush, ARGB* backcol) {
+  return readHatch(brush, backcol, [](const HatchBrushObject& b) { return b.back; });
+}
+
+}  // extern "C"
