@@ -1,6 +1,7 @@
 #include "map_scene.h"
 
 #include "map_imagery.h"
+#include "map_patterns.h"
 
 namespace qvmap {
 
@@ -16,6 +17,7 @@ int renderMap(QVGdiPlus& facade, HDC dc) {
     MapPainter paint(facade, surface);
     drawTerrain(paint);
     drawDistricts(paint);
+    const int patternFailures = drawPatterns(paint);
     drawNetwork(paint);
     drawTowns(paint);
     drawRadioCoverage(paint);
@@ -23,7 +25,7 @@ int renderMap(QVGdiPlus& facade, HDC dc) {
     drawMapFurniture(paint);
     drawAntiAliasPanel(paint);
     drawLegend(paint);
-    failures = paint.failures() + imageryFailures;
+    failures = paint.failures() + patternFailures + imageryFailures;
   }  // pens and brushes go before the surface
   facade.Flush(surface);
   facade.DeleteGraphics(&surface);

@@ -32,7 +32,7 @@ class HatchTest : public DrawTest {
     int bad = 0;
     for (int y = 0; y < kSize; ++y)
       for (int x = 0; x < kSize; ++x) {
-        const bool set = (qv::hatchRow(style, (y - oy) & 7) >> ((x - ox) & 7)) & 1;
+        const bool set = (qv::hatchRow(style, int((int64_t(y) - oy) & 7)) >> ((int64_t(x) - ox) & 7)) & 1;
         if (rgb(x, y) != (set ? fore : back)) {
           if (bad < 4) ADD_FAILURE() << "style " << style << " pixel (" << x << ", " << y << ")";
           ++bad;

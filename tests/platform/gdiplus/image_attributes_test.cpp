@@ -2,13 +2,14 @@
 // the grey flags, and the fall-back of every category to Default. Colour
 // results are checked exactly on applyColorAdjust and, where the draw adds
 // nothing of its own (opaque pixels, source copy), through DrawImage.
+#include "image/image_attributes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "common/handle_table.h"
-#include "image/image_attributes.h"
 #include "image_test_support.h"
 
 using namespace Gdiplus;
@@ -53,8 +54,9 @@ TEST_F(ImageAttributesTest, ArgumentRules) {
   EXPECT_EQ(GdipSetImageAttributesRemapTable(a, ColorAdjustTypeBitmap, TRUE, 1, nullptr), InvalidParameter);
   EXPECT_EQ(GdipSetImageAttributesRemapTable(a, ColorAdjustTypeBitmap, TRUE, 1u << 20, &map), InvalidParameter);
   EXPECT_EQ(GdipSetImageAttributesRemapTable(a, ColorAdjustTypeBitmap, FALSE, 0, nullptr), Ok);
-  EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, nullptr, nullptr, ColorMatrixFlagsDefault),
-            InvalidParameter);
+  EXPECT_EQ(
+      GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, nullptr, nullptr, ColorMatrixFlagsDefault),
+      InvalidParameter);
   EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, &nan, nullptr, ColorMatrixFlagsDefault),
             InvalidParameter);
   EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, &m, nullptr, ColorMatrixFlagsAltGray),
@@ -63,8 +65,9 @@ TEST_F(ImageAttributesTest, ArgumentRules) {
             InvalidParameter);
   EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustType(-1), TRUE, &m, nullptr, ColorMatrixFlagsDefault),
             InvalidParameter);
-  EXPECT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, FALSE, nullptr, nullptr, ColorMatrixFlagsDefault),
-            Ok);
+  EXPECT_EQ(
+      GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, FALSE, nullptr, nullptr, ColorMatrixFlagsDefault),
+      Ok);
   EXPECT_EQ(GdipSetImageAttributesWrapMode(a, WrapMode(5), 0, FALSE), InvalidParameter);
   EXPECT_EQ(GdipSetImageAttributesWrapMode(a, WrapModeTileFlipXY, 0xFF000000u, FALSE), Ok);
   EXPECT_EQ(GdipResetImageAttributes(a, ColorAdjustTypeAny), InvalidParameter);
@@ -105,17 +108,18 @@ TEST_F(ImageAttributesTest, LongRemapTablesKeepTheFirstOfEqualEntries) {
   for (uint32_t i = 0; i < 40; ++i) map.push_back({0xFF000000u | (39 - i), 0xFF100000u | i});
   map.push_back({0xFF000005u, 0xFFFFFFFFu});  // shadowed by the earlier entry for 5
   ASSERT_EQ(GdipSetImageAttributesRemapTable(a, ColorAdjustTypeDefault, TRUE, UINT(map.size()), map.data()), Ok);
-  for (uint32_t c = 0; c < 40; ++c) EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFF000000u | c), 0xFF100000u | (39 - c));
+  for (uint32_t c = 0; c < 40; ++c)
+    EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFF000000u | c), 0xFF100000u | (39 - c));
   EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFF000040u), 0xFF000040u);
 }
 
 TEST_F(ImageAttributesTest, MatrixResultsAreRoundedAndClamped) {
   GpImageAttributes* a = attributes();
   ColorMatrix m = identity();
-  m.m[0][0] = 2;      // red doubled
+  m.m[0][0] = 2;       // red doubled
   m.m[4][1] = -0.25f;  // green lowered by a quarter of the range
-  m.m[3][3] = 0.5f;   // alpha halved
-  m.m[2][0] = 0.25f;  // a cross term: a quarter of blue added to red
+  m.m[3][3] = 0.5f;    // alpha halved
+  m.m[2][0] = 0.25f;   // a cross term: a quarter of blue added to red
   ASSERT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeDefault, TRUE, &m, nullptr, ColorMatrixFlagsDefault),
             Ok);
   // red 0x40 * 2 + 0xFF / 4 = 128 + 63.75 -> 192; green 0x90 - 63.75 =
@@ -164,8 +168,9 @@ TEST_F(ImageAttributesTest, CategoriesFallBackToDefaultUntilSet) {
   EXPECT_EQ(adjusted(a, ColorAdjustTypeBrush, 0xFF000000u), 0xFFFF0000u);
   // Clearing a category's matrix is a setting of its own: Bitmap then has
   // no adjustment at all, while Default keeps its remap.
-  ASSERT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, FALSE, nullptr, nullptr, ColorMatrixFlagsDefault),
-            Ok);
+  ASSERT_EQ(
+      GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, FALSE, nullptr, nullptr, ColorMatrixFlagsDefault),
+      Ok);
   EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFF000000u), 0xFF000000u);
   EXPECT_EQ(adjusted(a, ColorAdjustTypeDefault, 0xFF000000u), 0xFFFF0000u);
 

@@ -34,7 +34,8 @@ TEST_F(ImageDrawTest, UnscaledDrawsCopyExactly) {
     interpolation(m);
     ASSERT_EQ(draw(src, {3, 5, 8, 8}, {0, 0, 8, 8}), Ok);
     for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) ASSERT_EQ(at(3 + x, 5 + y), numberedColor(x, y)) << "mode " << m << " at " << x << "," << y;
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(at(3 + x, 5 + y), numberedColor(x, y)) << "mode " << m << " at " << x << "," << y;
     EXPECT_EQ(changed(), 64) << "mode " << m;
   }
   // The whole-image forms agree.
@@ -120,7 +121,8 @@ TEST_F(ImageDrawTest, ClampShowsTheBorderColour) {
 // between the two with the ends kept; nearest gives two halves.
 TEST_F(ImageDrawTest, FilteredStretchRamps) {
   GpBitmap* src = bitmap(2, 1, {0xFF000000u, 0xFFFFFFFFu});
-  for (InterpolationMode m : {InterpolationModeBilinear, InterpolationModeBicubic, InterpolationModeHighQualityBicubic}) {
+  for (InterpolationMode m :
+       {InterpolationModeBilinear, InterpolationModeBicubic, InterpolationModeHighQualityBicubic}) {
     GdipGraphicsClear(g_, 0xFF808080u);
     interpolation(m);
     ASSERT_EQ(draw(src, {0, 0, 16, 1}, {0, 0, 2, 1}), Ok);
@@ -333,8 +335,7 @@ TEST_F(ImageDrawTest, ArgumentRules) {
             InvalidParameter);
   EXPECT_EQ(changed(), 0);
   // An abort callback that says stop: nothing is drawn.
-  EXPECT_EQ(GdipDrawImageRectRectI(g_, src, 0, 0, 4, 4, 0, 0, 4, 4, UnitPixel, nullptr, abortAlways, nullptr),
-            Aborted);
+  EXPECT_EQ(GdipDrawImageRectRectI(g_, src, 0, 0, 4, 4, 0, 0, 4, 4, UnitPixel, nullptr, abortAlways, nullptr), Aborted);
   // A locked bitmap cannot be drawn.
   BitmapData data;
   ASSERT_EQ(GdipBitmapLockBits(src, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
@@ -375,6 +376,37 @@ TEST_F(ImageDrawTest, WrapperClasses) {
   EXPECT_EQ(clone->GetWidth(), 2u);
   delete clone;
   delete copy;
+}
+
+}  // namespace
+
+namespace {
+
+// Extreme placements either draw what lands on the target or report an
+// overflow; none may crash or write outside the target.
+TEST_F(ImageDrawTest, ExtremeGeometryIsClippedOrRefused) {
+  GpBitmap* src = solid(4, 4, 0xFF00FF00u);
+  const REAL big = 1e30f, tiny = 1e-30f;
+  struct Case {
+    REAL dx, dy, dw, dh, sx, sy, sw, sh;
+  } cases[] = {
+      {0, 0, big, big, 0, 0, 4, 4},   {-big, -big, big, big, 0, 0, 4, 4}, {0, 0, tiny, tiny, 0, 0, 4, 4},
+      {0, 0, 32, 32, 0, 0, big, big}, {0, 0, 32, 32, 0, 0, tiny, tiny},   {0, 0, 32, 32, -big, -big, 4, 4},
+      {3e9f, 3e9f, 4, 4, 0, 0, 4, 4}, {-3e9f, 0, 6e9f, 32, 0, 0, 4, 4},   {0, 0, -32, -32, 4, 4, -4, -4},
+  };
+  for (InterpolationMode m : {InterpolationModeNearestNeighbor, InterpolationModeHighQualityBicubic}) {
+    interpolation(m);
+    for (GpImageAttributes* a : {static_cast<GpImageAttributes*>(nullptr), wrap(WrapModeTile), wrap(WrapModeClamp)})
+      for (const Case& c : cases) {
+        GpStatus s = GdipDrawImageRectRect(g_, src, c.dx, c.dy, c.dw, c.dh, c.sx, c.sy, c.sw, c.sh, UnitPixel, a,
+                                           nullptr, nullptr);
+        EXPECT_TRUE(s == Ok || s == ValueOverflow) << s << " for " << c.dx << " " << c.dw << " " << c.sw;
+      }
+  }
+  // Rotated by a little, huge: the parallelogram is cut to the target.
+  PointF corners[3] = {PointF(-1e6f, -1e6f), PointF(1e6f, -0.9e6f), PointF(-1.1e6f, 1e6f)};
+  GpStatus s = GdipDrawImagePointsRect(g_, src, corners, 3, 0, 0, 4, 4, UnitPixel, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(s == Ok || s == ValueOverflow) << s;
 }
 
 }  // namespace

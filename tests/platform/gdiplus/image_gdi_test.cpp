@@ -32,14 +32,18 @@ class ImageGdiTest : public ImageTest {
       uint8_t* row = static_cast<uint8_t*>(mem) + size_t(bottomUp ? h - 1 - y : y) * stride;
       for (int x = 0; x < w; ++x) {
         uint32_t p = pixel(x, y);
-        if (bits == 32) std::memcpy(row + x * 4, &p, 4);
-        else std::memcpy(row + x * 3, &p, 3);  // B, G, R
+        if (bits == 32)
+          std::memcpy(row + x * 4, &p, 4);
+        else
+          std::memcpy(row + x * 3, &p, 3);  // B, G, R
       }
     }
     bits_ = static_cast<uint8_t*>(mem);
     return hbm;
   }
-  static uint32_t pattern(int x, int y) { return uint32_t(x * 40) << 16 | uint32_t(y * 40) << 8 | uint32_t(x ^ y) | (x == 1 ? 0x80000000u : 0); }
+  static uint32_t pattern(int x, int y) {
+    return uint32_t(x * 40) << 16 | uint32_t(y * 40) << 8 | uint32_t(x ^ y) | (x == 1 ? 0x80000000u : 0);
+  }
   uint32_t pixelOf(GpBitmap* b, int x, int y) {
     ARGB c = 0;
     EXPECT_EQ(GdipBitmapGetPixel(b, x, y, &c), Ok);
@@ -132,8 +136,9 @@ TEST_F(ImageGdiTest, CloneAreaAndImage) {
   struct Bad {
     INT x, y, w, h;
     PixelFormat f;
-  } bad[] = {{-1, 0, 2, 2, PixelFormat32bppARGB}, {0, 0, 7, 1, PixelFormat32bppARGB}, {5, 4, 2, 1, PixelFormat32bppARGB},
-             {0, 0, 0, 1, PixelFormat32bppARGB},  {0, 0, 2, 2, PixelFormat8bppIndexed}, {0x7FFFFFFF, 0, 2, 2, PixelFormat32bppARGB}};
+  } bad[] = {{-1, 0, 2, 2, PixelFormat32bppARGB},  {0, 0, 7, 1, PixelFormat32bppARGB},
+             {5, 4, 2, 1, PixelFormat32bppARGB},   {0, 0, 0, 1, PixelFormat32bppARGB},
+             {0, 0, 2, 2, PixelFormat8bppIndexed}, {0x7FFFFFFF, 0, 2, 2, PixelFormat32bppARGB}};
   for (const Bad& c : bad) {
     area = nullptr;
     EXPECT_EQ(GdipCloneBitmapAreaI(c.x, c.y, c.w, c.h, c.f, src, &area), InvalidParameter) << c.x << "," << c.y;

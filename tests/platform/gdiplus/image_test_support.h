@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "png_write.h"
 #include "platform_fixture.h"
+#include "png_write.h"
 #include "support/pixels.h"
 
 class ImageTest : public PlatformTest {
@@ -58,7 +58,9 @@ class ImageTest : public PlatformTest {
       for (int x = 0; x < w; ++x) px.push_back(numberedColor(x, y));
     return bitmap(w, h, px);
   }
-  static uint32_t numberedColor(int x, int y) { return 0xFF000000u | uint32_t(x * 16 + 8) << 16 | uint32_t(y * 16 + 8) << 8 | 0x5A; }
+  static uint32_t numberedColor(int x, int y) {
+    return 0xFF000000u | uint32_t(x * 16 + 8) << 16 | uint32_t(y * 16 + 8) << 8 | 0x5A;
+  }
 
   // A new 32 x 32 target filled with kBack and a surface on it (g_).
   GpBitmap* newTarget(Gdiplus::PixelFormat f, uint32_t fill = kBack) {

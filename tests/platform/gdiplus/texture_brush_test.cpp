@@ -84,11 +84,9 @@ TEST_F(TextureTest, MakesBrushesFromWholeOrPartOfABitmap) {
   GpBitmap* b = bitmap(3, 2, {kA, kB, kC, kD, kA, kB});
   const struct {
     const char* what;
-    GpStatus status;
     INT w, h;
     ARGB first;
-  } expected[] = {{"whole", Ok, 3, 2, kA}, {"part", Ok, 2, 1, kB}, {"real part", Ok, 1, 2, kC}, {"IA", Ok, 2, 2, kB},
-                  {"IAI", Ok, 1, 1, kA}};
+  } expected[] = {{"whole", 3, 2, kA}, {"part", 2, 1, kB}, {"real part", 1, 2, kC}, {"IA", 2, 2, kB}, {"IAI", 1, 1, kA}};
   GpTexture* made[5] = {};
   EXPECT_EQ(GdipCreateTexture(b, WrapModeTileFlipX, &made[0]), Ok);
   EXPECT_EQ(GdipCreateTexture2I(b, WrapModeTile, 1, 0, 2, 1, &made[1]), Ok);
@@ -131,8 +129,10 @@ TEST_F(TextureTest, RefusesBadImagesAreasAndModes) {
     GpStatus status;
     GpStatus (*make)(GpBitmap*, GpTexture**);
   } cases[] = {
-      {"null image", InvalidParameter, [](GpBitmap*, GpTexture** o) { return GdipCreateTexture(nullptr, WrapModeTile, o); }},
-      {"null out", InvalidParameter, [](GpBitmap* i, GpTexture**) { return GdipCreateTexture(i, WrapModeTile, nullptr); }},
+      {"null image", InvalidParameter,
+       [](GpBitmap*, GpTexture** o) { return GdipCreateTexture(nullptr, WrapModeTile, o); }},
+      {"null out", InvalidParameter,
+       [](GpBitmap* i, GpTexture**) { return GdipCreateTexture(i, WrapModeTile, nullptr); }},
       {"wrap -1", InvalidParameter, [](GpBitmap* i, GpTexture** o) { return GdipCreateTexture(i, WrapMode(-1), o); }},
       {"wrap 5", InvalidParameter, [](GpBitmap* i, GpTexture** o) { return GdipCreateTexture(i, WrapMode(5), o); }},
       {"empty", InvalidParameter,
@@ -406,6 +406,67 @@ TEST_F(TextureTest, AttributesRecolourTheTileAtCreation) {
   fillAll(t);
   EXPECT_EQ(rgb(0, 0), 0xFF0000u);
   EXPECT_EQ(litCount(), 1) << "white became transparent, and the tile does not repeat";
+}
+
+}  // namespace
+
+namespace {
+
+// The wrapper classes over the same calls: records keep the first failure
+// until it is read.
+TEST_F(TextureTest, WrapperClassesCallThrough) {
+  Gdiplus::Bitmap image(quad(), Ok);
+  {
+    Gdiplus::TextureBrush t(&image, WrapModeTileFlipY);
+    EXPECT_EQ(t.GetLastStatus(), Ok);
+    EXPECT_EQ(t.GetType(), BrushTypeTextureFill);
+    EXPECT_EQ(t.GetWrapMode(), WrapModeTileFlipY);
+    EXPECT_EQ(t.SetWrapMode(WrapModeClamp), Ok);
+    EXPECT_EQ(t.GetWrapMode(), WrapModeClamp);
+    EXPECT_EQ(t.RotateTransform(90), Ok);
+    EXPECT_EQ(t.TranslateTransform(1, 2, MatrixOrderAppend), Ok);
+    Gdiplus::Matrix m;
+    EXPECT_EQ(t.GetTransform(&m), Ok);
+    REAL e[6];
+    EXPECT_EQ(m.GetElements(e), Ok);
+    EXPECT_EQ(std::vector<REAL>(e, e + 6), (std::vector<REAL>{0, 1, -1, 0, 1, 2}));
+    EXPECT_EQ(t.ResetTransform(), Ok);
+    EXPECT_EQ(t.MultiplyTransform(&m), Ok);
+    EXPECT_EQ(t.SetTransform(&m), Ok);
+    EXPECT_EQ(t.ScaleTransform(kNaN, 1), InvalidParameter);
+    EXPECT_EQ(t.ScaleTransform(2, 2), Ok);
+    EXPECT_EQ(t.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(t.GetLastStatus(), Ok);
+    Gdiplus::Image* tile = t.GetImage();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->GetWidth(), 2u);
+    delete tile;
+
+    Gdiplus::TextureBrush part(&image, WrapModeTile, Rect(1, 1, 1, 1));
+    Gdiplus::TextureBrush partF(&image, WrapModeTile, RectF(0, 0, 1, 2));
+    Gdiplus::TextureBrush ia(&image, Rect(0, 0, 2, 1));
+    Gdiplus::TextureBrush outside(&image, RectF(0, 0, 3, 3));
+    EXPECT_EQ(part.GetLastStatus(), Ok);
+    EXPECT_EQ(partF.GetLastStatus(), Ok);
+    EXPECT_EQ(ia.GetLastStatus(), Ok);
+    EXPECT_EQ(outside.GetLastStatus(), InvalidParameter);
+  }
+  image.nativeImage = nullptr;  // the fixture disposes of the bitmap
+
+  Gdiplus::HatchBrush h(HatchStyleDivot, Color(0xFF112233u));
+  Gdiplus::Color fore, back;
+  EXPECT_EQ(h.GetHatchStyle(), HatchStyleDivot);
+  EXPECT_EQ(h.GetForegroundColor(&fore), Ok);
+  EXPECT_EQ(h.GetBackgroundColor(&back), Ok);
+  EXPECT_EQ(fore.GetValue(), 0xFF112233u);
+  EXPECT_EQ(back.GetValue(), 0xFF000000u);  // opaque black unless given
+  EXPECT_EQ(h.GetForegroundColor(nullptr), InvalidParameter);
+  Gdiplus::HatchBrush bad(HatchStyle(53), Color(0xFF112233u));
+  EXPECT_EQ(bad.GetLastStatus(), InvalidParameter);
+  Gdiplus::Brush* copy = h.Clone();
+  ASSERT_NE(dynamic_cast<Gdiplus::HatchBrush*>(copy), nullptr);
+  EXPECT_EQ(static_cast<Gdiplus::HatchBrush*>(copy)->GetHatchStyle(), HatchStyleDivot);
+  delete copy;
 }
 
 }  // namespace

@@ -35,7 +35,6 @@ struct ImageRef {
   ~ImageRef() {
     if (p) pixman_image_unref(p);
   }
-  ImageRef(ImageRef&& o) noexcept : p(o.p) { o.p = nullptr; }
   ImageRef(const ImageRef&) = delete;
   ImageRef& operator=(const ImageRef&) = delete;
 };
@@ -84,12 +83,47 @@ Edge edgeOf(const ImageAttributesObject* a) {
 // The prepared source: premultiplied rows and the source pixel that its
 // (0, 0) stands for.
 struct Prepared {
-  std::vector<uint32_t> own;
+  // Pixels made for this draw, in a buffer this thread keeps between draws
+  // (its size is kept, so refilling it costs no allocation or clearing).
+  std::vector<uint32_t>& own = buffer();
   const uint32_t* bits = nullptr;
   int width = 0, height = 0, stride = 0;  // stride in bytes
   double originX = 0, originY = 0;
   bool opaque = false;
+  uint32_t maskAlpha = 255;  // a constant opacity applied while compositing
+
+  Prepared() = default;
+  Prepared(const Prepared&) = delete;
+  Prepared& operator=(const Prepared&) = delete;
+  // A buffer that grew for one huge image is not kept.
+  ~Prepared() {
+    if (own.capacity() > kKeepPixels) std::vector<uint32_t>().swap(own);
+  }
+
+ private:
+  static constexpr size_t kKeepPixels = size_t(1) << 22;
+  static std::vector<uint32_t>& buffer() {
+    thread_local std::vector<uint32_t> v;
+    return v;
+  }
 };
+
+// An adjustment that only scales alpha by s in [0, 1] (the usual opacity
+// matrix): pixman applies it as a constant mask, which gives the same
+// pixels as adjusting the source first for opaque pixels, and the source
+// is not copied. Translucent pixels may differ by one unit of alpha.
+bool isOpacityOnly(const ImageAttributesObject::Adjust& a, uint32_t* alpha) {
+  if ((a.remapEnabled && !a.remap.empty()) || !a.matrixEnabled || a.flags != Gdiplus::ColorMatrixFlagsDefault)
+    return false;
+  const Gdiplus::ColorMatrix& m = a.matrix;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (!(r == c && r == 3) && m.m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
+  const double s = m.m[3][3];
+  if (!(s >= 0 && s <= 1)) return false;
+  *alpha = uint32_t(s * 255.0 + 0.5);
+  return true;
+}
 
 // Mirrored copies for the one-axis flips: the tile becomes the image and
 // its mirror side by side (or stacked), repeated as a plain tile.
@@ -158,7 +192,11 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
   if (cover.empty()) return Gdiplus::Aborted;  // nothing of the image is read
   Gdiplus::Rect area(cover.x0, cover.y0, cover.width(), cover.height());
   const ImageAttributesObject* a = src.attributes;
-  const bool adjusted = a && a->effective(Gdiplus::ColorAdjustTypeBitmap).isSet();
+  bool adjusted = a && a->effective(Gdiplus::ColorAdjustTypeBitmap).isSet();
+  if (adjusted && edge != Edge::Border && isOpacityOnly(a->effective(Gdiplus::ColorAdjustTypeBitmap), &p->maskAlpha)) {
+    adjusted = false;
+    a = nullptr;
+  }
   if (!adjusted && (b.format == PixelFormat32bppPARGB || b.format == PixelFormat32bppRGB) && b.view.stride > 0 &&
       (edge == Edge::Pad || edge == Edge::Tile || edge == Edge::Reflect)) {
     // Already premultiplied (or opaque, alpha ignored): read in place.
@@ -288,6 +326,9 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     Status s = prepare(src, at.source, edge, &prep);
     if (s == Gdiplus::Aborted) return Ok;
     if (s != Ok) return s;
+    const bool copy = ctx.settings.compositingMode == Gdiplus::CompositingModeSourceCopy;
+    // Fully transparent over the target changes nothing.
+    if (prep.maskAlpha == 0 && !copy) return Ok;
 
     // Source pixels to device: the rectangle's corners land on the three
     // points, under the surface's transforms.
@@ -330,8 +371,9 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     Box box;
     if (axisAligned) {
       // Pixels whose centres lie inside.
-      box = Box{clampToInt(std::ceil(minX - 0.5), 0, target_.width), clampToInt(std::ceil(minY - 0.5), 0, target_.height),
-                clampToInt(std::ceil(maxX - 0.5), 0, target_.width), clampToInt(std::ceil(maxY - 0.5), 0, target_.height)};
+      box = Box{
+          clampToInt(std::ceil(minX - 0.5), 0, target_.width), clampToInt(std::ceil(minY - 0.5), 0, target_.height),
+          clampToInt(std::ceil(maxX - 0.5), 0, target_.width), clampToInt(std::ceil(maxY - 0.5), 0, target_.height)};
     } else {
       box = Box{clampToInt(std::floor(minX), 0, target_.width), clampToInt(std::floor(minY), 0, target_.height),
                 clampToInt(std::ceil(maxX), 0, target_.width), clampToInt(std::ceil(maxY), 0, target_.height)};
@@ -341,7 +383,8 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     // The clip, in the coordinates of the window composited into.
     RegionRef clip;
     if (!ctx.settings.clip.clippedTo(target_.width, target_.height, &clip.r)) return Gdiplus::OutOfMemory;
-    if (!pixman_region32_intersect_rect(&clip.r, &clip.r, box.x0, box.y0, unsigned(box.width()), unsigned(box.height())))
+    if (!pixman_region32_intersect_rect(&clip.r, &clip.r, box.x0, box.y0, unsigned(box.width()),
+                                        unsigned(box.height())))
       return Gdiplus::OutOfMemory;
     if (!pixman_region32_not_empty(&clip.r)) return Ok;
     pixman_region32_translate(&clip.r, -box.x0, -box.y0);
@@ -394,10 +437,16 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
                                              box.width(), box.height(), windowBits, windowStride));
     if (!window.p || !pixman_image_set_clip_region32(window.p, &clip.r)) return Gdiplus::OutOfMemory;
 
-    const bool copy = ctx.settings.compositingMode == Gdiplus::CompositingModeSourceCopy;
+    ImageRef opacity;
+    if (prep.maskAlpha != 255) {
+      const uint16_t a16 = uint16_t(prep.maskAlpha * 257);
+      pixman_color_t c = {a16, a16, a16, a16};
+      opacity.p = pixman_image_create_solid_fill(&c);
+      if (!opacity.p) return Gdiplus::OutOfMemory;
+    }
     if (axisAligned) {
-      pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.p, nullptr, window.p, srcX, srcY, 0, 0, 0,
-                               0, box.width(), box.height());
+      pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.p, opacity.p, window.p, srcX, srcY, 0, 0,
+                               0, 0, box.width(), box.height());
     } else {
       std::vector<PointD> poly = clipToBox(quad, box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
       ImageRef mask(polygonMask(poly, box));
@@ -407,9 +456,15 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
         // take the covered share out, then add the covered source.
         pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, mask.p, nullptr, window.p, 0, 0, 0, 0, 0, 0, box.width(),
                                  box.height());
+        if (opacity.p)
+          pixman_image_composite32(PIXMAN_OP_IN, opacity.p, nullptr, mask.p, 0, 0, 0, 0, 0, 0, box.width(),
+                                   box.height());
         pixman_image_composite32(PIXMAN_OP_ADD, source.p, mask.p, window.p, srcX, srcY, 0, 0, 0, 0, box.width(),
                                  box.height());
       } else {
+        if (opacity.p)
+          pixman_image_composite32(PIXMAN_OP_IN, opacity.p, nullptr, mask.p, 0, 0, 0, 0, 0, 0, box.width(),
+                                   box.height());
         pixman_image_composite32(PIXMAN_OP_OVER, source.p, mask.p, window.p, srcX, srcY, 0, 0, 0, 0, box.width(),
                                  box.height());
       }

@@ -138,8 +138,7 @@ GpStatus WINGDIPAPI GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, 
   return drawAtPhysicalSize(graphics, image, REAL(x), REAL(y));
 }
 
-GpStatus WINGDIPAPI GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width,
-                                      REAL height) {
+GpStatus WINGDIPAPI GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width, REAL height) {
   Request q = rectRequest(x, y, width, height);
   q.wholeImage = true;
   return drawRequest(graphics, image, q);
@@ -165,9 +164,9 @@ GpStatus WINGDIPAPI GdipDrawImagePointsI(GpGraphics* graphics, GpImage* image, G
   return s != Ok ? s : drawRequest(graphics, image, q);
 }
 
-GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty,
-                                          REAL dstwidth, REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth,
-                                          REAL srcheight, GpUnit srcUnit, GDIPCONST GpImageAttributes* imageAttributes,
+GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
+                                          REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
+                                          GpUnit srcUnit, GDIPCONST GpImageAttributes* imageAttributes,
                                           Gdiplus::DrawImageAbort callback, void* callbackData) {
   Request q = rectRequest(dstx, dsty, dstwidth, dstheight);
   q.source = Gdiplus::RectF(srcx, srcy, srcwidth, srcheight);
@@ -187,9 +186,9 @@ GpStatus WINGDIPAPI GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image,
                                callbackData);
 }
 
-GpStatus WINGDIPAPI GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image, GDIPCONST GpPointF* points,
-                                            INT count, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
-                                            GpUnit srcUnit, GDIPCONST GpImageAttributes* imageAttributes,
+GpStatus WINGDIPAPI GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image, GDIPCONST GpPointF* points, INT count,
+                                            REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
+                                            GDIPCONST GpImageAttributes* imageAttributes,
                                             Gdiplus::DrawImageAbort callback, void* callbackData) {
   Request q;
   GpStatus s = guarded([&] { return pointsRequest(points, count, &q); });
@@ -202,9 +201,9 @@ GpStatus WINGDIPAPI GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image
   return drawRequest(graphics, image, q);
 }
 
-GpStatus WINGDIPAPI GdipDrawImagePointsRectI(GpGraphics* graphics, GpImage* image, GDIPCONST GpPoint* points,
-                                             INT count, INT srcx, INT srcy, INT srcwidth, INT srcheight,
-                                             GpUnit srcUnit, GDIPCONST GpImageAttributes* imageAttributes,
+GpStatus WINGDIPAPI GdipDrawImagePointsRectI(GpGraphics* graphics, GpImage* image, GDIPCONST GpPoint* points, INT count,
+                                             INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
+                                             GDIPCONST GpImageAttributes* imageAttributes,
                                              Gdiplus::DrawImageAbort callback, void* callbackData) {
   Request q;
   GpStatus s = guarded([&] { return pointsRequest(points, count, &q); });

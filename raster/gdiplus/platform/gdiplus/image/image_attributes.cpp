@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "image/bitmap_object.h"
 #include "image/pixel_format.h"
@@ -88,26 +89,42 @@ void applyRemap(const std::vector<Gdiplus::ColorMap>& table, uint32_t* argb, siz
   }
 }
 
-void applyMatrix(const ImageAttributesObject::Adjust& a, uint32_t* argb, size_t count) {
-  const bool skipGrays = a.flags == Gdiplus::ColorMatrixFlagsSkipGrays;
-  const bool altGray = a.flags == Gdiplus::ColorMatrixFlagsAltGray;
-  if (isDiagonal(a.matrix) && !altGray) {
-    ChannelTables t(a.matrix);
-    for (size_t i = 0; i < count; ++i)
-      if (!skipGrays || !isGray(argb[i])) argb[i] = t.apply(argb[i]);
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) {
-    if (isGray(argb[i])) {
-      if (skipGrays) continue;
-      if (altGray) {
-        argb[i] = transform(a.grayMatrix, argb[i]);
-        continue;
-      }
+// One category's adjustments ready to run over many rows: the byte tables
+// of a diagonal matrix are built once.
+class Adjuster {
+ public:
+  explicit Adjuster(const ImageAttributesObject::Adjust& a)
+      : a_(a),
+        skipGrays_(a.flags == Gdiplus::ColorMatrixFlagsSkipGrays),
+        altGray_(a.flags == Gdiplus::ColorMatrixFlagsAltGray),
+        useTables_(a.matrixEnabled && !altGray_ && isDiagonal(a.matrix)),
+        tables_(useTables_ ? a.matrix : ColorMatrix{}) {}
+
+  void apply(uint32_t* argb, size_t count) const {
+    if (a_.remapEnabled && !a_.remap.empty()) applyRemap(a_.remap, argb, count);
+    if (!a_.matrixEnabled) return;
+    if (useTables_) {
+      for (size_t i = 0; i < count; ++i)
+        if (!skipGrays_ || !isGray(argb[i])) argb[i] = tables_.apply(argb[i]);
+      return;
     }
-    argb[i] = transform(a.matrix, argb[i]);
+    for (size_t i = 0; i < count; ++i) {
+      if (isGray(argb[i])) {
+        if (skipGrays_) continue;
+        if (altGray_) {
+          argb[i] = transform(a_.grayMatrix, argb[i]);
+          continue;
+        }
+      }
+      argb[i] = transform(a_.matrix, argb[i]);
+    }
   }
-}
+
+ private:
+  const ImageAttributesObject::Adjust& a_;
+  bool skipGrays_, altGray_, useTables_;
+  ChannelTables tables_;
+};
 
 }  // namespace
 
@@ -118,8 +135,7 @@ const ImageAttributesObject::Adjust& ImageAttributesObject::effective(Gdiplus::C
 }
 
 void applyColorAdjust(const ImageAttributesObject::Adjust& a, uint32_t* argb, size_t count) {
-  if (a.remapEnabled && !a.remap.empty()) applyRemap(a.remap, argb, count);
-  if (a.matrixEnabled) applyMatrix(a, argb, count);
+  Adjuster(a).apply(argb, count);
 }
 
 void prepareSource(const BitmapObject& bitmap, const Gdiplus::Rect& area, const ImageAttributesObject* attributes,
@@ -128,6 +144,8 @@ void prepareSource(const BitmapObject& bitmap, const Gdiplus::Rect& area, const 
   pargb->resize(w * h);
   const ImageAttributesObject::Adjust* adjust = attributes ? &attributes->effective(type) : nullptr;
   if (adjust && !adjust->isSet()) adjust = nullptr;
+  std::optional<Adjuster> adjuster;
+  if (adjust) adjuster.emplace(*adjust);
   const Gdiplus::PixelFormat f = bitmap.format;
   for (size_t y = 0; y < h; ++y) {
     const uint32_t* src = bitmap.view.row(area.Y + int(y)) + area.X;
@@ -144,7 +162,7 @@ void prepareSource(const BitmapObject& bitmap, const Gdiplus::Rect& area, const 
       continue;
     }
     for (size_t x = 0; x < w; ++x) dst[x] = decodePixel(src[x], f);
-    applyColorAdjust(*adjust, dst, w);
+    adjuster->apply(dst, w);
     for (size_t x = 0; x < w; ++x) dst[x] = premultiply(dst[x]);
   }
 }

@@ -1050,8 +1050,12 @@ class Graphics : public GdiplusBase {
   }
   // Images: whole, into a rectangle, onto a parallelogram (three points:
   // top-left, top-right, bottom-left), or a source rectangle of them.
-  Status DrawImage(Image* image, INT x, INT y) { return SetStatus(GdipDrawImageI(nativeGraphics, nativeImageOf(image), x, y)); }
-  Status DrawImage(Image* image, REAL x, REAL y) { return SetStatus(GdipDrawImage(nativeGraphics, nativeImageOf(image), x, y)); }
+  Status DrawImage(Image* image, INT x, INT y) {
+    return SetStatus(GdipDrawImageI(nativeGraphics, nativeImageOf(image), x, y));
+  }
+  Status DrawImage(Image* image, REAL x, REAL y) {
+    return SetStatus(GdipDrawImage(nativeGraphics, nativeImageOf(image), x, y));
+  }
   Status DrawImage(Image* image, const Point& p) { return DrawImage(image, p.X, p.Y); }
   Status DrawImage(Image* image, const PointF& p) { return DrawImage(image, p.X, p.Y); }
   Status DrawImage(Image* image, INT x, INT y, INT width, INT height) {

@@ -1,8 +1,9 @@
 // The hatch patterns, drawn: '#' is a fore-colour pixel, '.' a back-colour
 // one, eight rows of eight per style, in style order. Each is drawn from the
-// style's name and look; the percentage styles have about that share of
-// fore pixels (60 % and up are the inverses of the sparse ones), and the
-// diagonals are single aliased pixels.
+// style's name and look. The percentage styles have about that share of
+// fore pixels: 5 to 30 % are ordered-dither dot patterns, 70 to 90 % their
+// inverses, 40 and 60 % a checkerboard with plus-shaped holes and with plus
+// signs. Lines are one aliased pixel wide unless the name says otherwise.
 #include "paint/hatch_patterns.h"
 
 namespace qv {

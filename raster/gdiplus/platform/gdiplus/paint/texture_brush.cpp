@@ -1,6 +1,8 @@
 #include "paint/texture_brush.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace qv {
 
@@ -24,7 +26,7 @@ constexpr double kWhole = 4503599627370496.0;  // 2^52
 // floor(v) without the library call; NaN for positions out of any use.
 double cellOf(double v) {
   v += kEdgeSlack;
-  if (!(std::fabs(v) < kWhole)) return std::nan("");
+  if (!(std::fabs(v) < kWhole)) return std::numeric_limits<double>::quiet_NaN();
   const double t = double(int64_t(v));
   return t > v ? t - 1 : t;
 }
