@@ -46,13 +46,15 @@ constexpr int kHostPatternCount = 11;
 // A host's fill-pattern number has a hatch style, or none (-1).
 bool validHatchStyle(int style) { return style >= Gdiplus::HatchStyleMin && style <= Gdiplus::HatchStyleMax; }
 
-Points rectArea(int x, int y, int w, int h) { return {Point(x, y), Point(x + w, y), Point(x + w, y + h), Point(x, y + h)}; }
+Points rectArea(int x, int y, int w, int h) {
+  return {Point(x, y), Point(x + w, y), Point(x + w, y + h), Point(x, y + h)};
+}
 
 void fillWith(MapPainter& paint, Checker& check, const Points& area, Gdiplus::Brush* brush) {
   check(paint.facade().FillPolygon(area.data(), int(area.size()), paint.surface(), brush), "FillPolygon");
 }
 
-// The marsh east of the river mouth, with a brush of its own that is
+// The marsh by the south-east coast, between the river and the ferry, with a brush of its own that is
 // deleted as soon as the area is filled.
 void drawMarsh(MapPainter& paint, Checker& check) {
   QVGdiPlus& facade = paint.facade();
