@@ -98,25 +98,11 @@ GpStatus WINGDIPAPI GdipReleaseDC(GpGraphics* graphics, HDC hdc) {
 }
 
 GpStatus WINGDIPAPI GdipGetDpiX(GpGraphics* graphics, REAL* dpi) {
-  return guarded([&] {
-    GraphicsObject* g = nullptr;
-    GpStatus s = usableGraphics(graphics, &g);
-    if (s != Ok) return s;
-    if (!dpi) return InvalidParameter;
-    *dpi = g->dpiX;
-    return Ok;
-  });
+  return readSetting(graphics, dpi, [](GraphicsObject& g) { return g.dpiX; });
 }
 
 GpStatus WINGDIPAPI GdipGetDpiY(GpGraphics* graphics, REAL* dpi) {
-  return guarded([&] {
-    GraphicsObject* g = nullptr;
-    GpStatus s = usableGraphics(graphics, &g);
-    if (s != Ok) return s;
-    if (!dpi) return InvalidParameter;
-    *dpi = g->dpiY;
-    return Ok;
-  });
+  return readSetting(graphics, dpi, [](GraphicsObject& g) { return g.dpiY; });
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/graphics_access.h"
+#include "geometry/map_points.h"
 #include "geometry/matrix_object.h"
 
 using namespace qv;
@@ -52,21 +53,7 @@ GpStatus transformPoints(const void* h, GpCoordinateSpace dst, GpCoordinateSpace
     Matrix2D a, b, inv;
     if (!pts || count <= 0 || !toDevice(g, src, &a) || !toDevice(g, dst, &b)) return InvalidParameter;
     if (!b.invert(&inv)) return InvalidParameter;
-    Matrix2D m = a.then(inv);
-    for (INT i = 0; i < count; ++i) {
-      double x, y;
-      m.apply(pts[i].X, pts[i].Y, &x, &y);
-      if constexpr (std::is_same_v<P, GpPoint>) {
-        if (!(std::fabs(x) < 2147483647.0 && std::fabs(y) < 2147483647.0)) return Gdiplus::ValueOverflow;
-        pts[i].X = INT(std::lround(x));
-        pts[i].Y = INT(std::lround(y));
-      } else {
-        if (!isFiniteNumber(x) || !isFiniteNumber(y)) return Gdiplus::ValueOverflow;
-        pts[i].X = REAL(x);
-        pts[i].Y = REAL(y);
-      }
-    }
-    return Ok;
+    return mapPoints(a.then(inv), pts, count);
   });
 }
 

@@ -1,5 +1,6 @@
 // Flat API: matrices.
 #include "core/flat_support.h"
+#include "geometry/map_points.h"
 #include "geometry/matrix_object.h"
 
 using namespace qv;
@@ -29,20 +30,7 @@ GpStatus transformPoints(GpMatrix* matrix, P* pts, INT count) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
     if (!m || !pts || count <= 0) return InvalidParameter;
-    for (INT i = 0; i < count; ++i) {
-      double x, y;
-      m->m.apply(pts[i].X, pts[i].Y, &x, &y);
-      if (!isFiniteNumber(x) || !isFiniteNumber(y)) return Gdiplus::ValueOverflow;
-      if constexpr (std::is_same_v<P, GpPoint>) {
-        if (std::fabs(x) > 2147483647.0 || std::fabs(y) > 2147483647.0) return Gdiplus::ValueOverflow;
-        pts[i].X = INT(std::lround(x));
-        pts[i].Y = INT(std::lround(y));
-      } else {
-        pts[i].X = REAL(x);
-        pts[i].Y = REAL(y);
-      }
-    }
-    return Ok;
+    return mapPoints(m->m, pts, count);
   });
 }
 
