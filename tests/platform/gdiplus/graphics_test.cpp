@@ -355,3 +355,23 @@ TEST_F(GraphicsTest, SurfaceOutlivesTheHostsHandles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point that would overflow its type refuses the whole call and leaves
+// every point, the ones before it included, as it was.
+TEST_F(GraphicsTest, PointMappingIsAllOrNothing) {
+  GpMatrix* m = nullptr;
+  ASSERT_EQ(GdipCreateMatrix2(1e6f, 0, 0, 1e6f, 0, 0, &m), Ok);
+  GpPoint pts[2] = {{1, 1}, {5000, 1}};
+  EXPECT_EQ(GdipTransformMatrixPointsI(m, pts, 2), ValueOverflow);
+  EXPECT_EQ(pts[0].X, 1);
+  EXPECT_EQ(pts[1].X, 5000);
+  pts[1] = {2, 3};
+  ASSERT_EQ(GdipTransformMatrixPointsI(m, pts, 2), Ok);
+  EXPECT_EQ(pts[0].X, 1000000);
+  EXPECT_EQ(pts[1].Y, 3000000);
+  GdipDeleteMatrix(m);
+}
+
+}  // namespace
