@@ -16,6 +16,7 @@
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
 #include "image/pixel_format.h"
+#include "image/premultiply.h"
 
 namespace qv {
 
@@ -177,6 +178,14 @@ Box sourceCover(const Gdiplus::RectF& s, int w, int h, bool wrap) {
   return b;
 }
 
+// Every pixel of the area has alpha 255: its straight words are already
+// premultiplied.
+bool areaIsOpaque(const PixelView& v, const Gdiplus::Rect& area) {
+  for (int y = area.Y; y < area.Y + area.Height; ++y)
+    if (!rowIsOpaque(v.row(y) + area.X, size_t(area.Width))) return false;
+  return true;
+}
+
 Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Prepared* p) {
   if (!src.bitmap) {
     const PixelView& v = *src.prepared;
@@ -197,9 +206,13 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
     adjusted = false;
     a = nullptr;
   }
-  if (!adjusted && (b.format == PixelFormat32bppPARGB || b.format == PixelFormat32bppRGB) && b.view.stride > 0 &&
-      (edge == Edge::Pad || edge == Edge::Tile || edge == Edge::Reflect)) {
-    // Already premultiplied (or opaque, alpha ignored): read in place.
+  if (!adjusted && b.view.stride > 0 && (edge == Edge::Pad || edge == Edge::Tile || edge == Edge::Reflect) &&
+      (b.format == PixelFormat32bppPARGB || b.format == PixelFormat32bppRGB ||
+       (b.format == PixelFormat32bppARGB && areaIsOpaque(b.view, area)))) {
+    // Already premultiplied (or opaque, alpha ignored or all 255): read in
+    // place. The alpha scan reads the pixels once and writes nothing, far
+    // less than a converted copy; the pixels are looked at on every draw,
+    // since callers may write the bitmap's memory between draws.
     p->bits = b.view.row(area.Y) + area.X;
     p->width = area.Width;
     p->height = area.Height;

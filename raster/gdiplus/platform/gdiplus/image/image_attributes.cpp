@@ -9,6 +9,7 @@
 
 #include "image/bitmap_object.h"
 #include "image/pixel_format.h"
+#include "image/premultiply.h"
 
 namespace qv {
 
@@ -157,13 +158,13 @@ void prepareSource(const BitmapObject& bitmap, const Gdiplus::Rect& area, const 
       } else if (f == PixelFormat32bppRGB) {
         for (size_t x = 0; x < w; ++x) dst[x] = src[x] | 0xFF000000u;
       } else {
-        for (size_t x = 0; x < w; ++x) dst[x] = premultiply(src[x]);
+        premultiplyRow(src, dst, w);
       }
       continue;
     }
     for (size_t x = 0; x < w; ++x) dst[x] = decodePixel(src[x], f);
     adjuster->apply(dst, w);
-    for (size_t x = 0; x < w; ++x) dst[x] = premultiply(dst[x]);
+    premultiplyRow(dst, dst, w);
   }
 }
 
