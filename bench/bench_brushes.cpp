@@ -10,13 +10,11 @@
 // per cent (the cost of its span source over the solid fast path).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench_support.h"
 #include "facade/qvgdiplus_impl.h"
 
 namespace {
@@ -27,35 +25,9 @@ constexpr int kSize = 1024;
 constexpr int kPolygons = 2000;
 constexpr uint32_t kSeed = 20241222;
 
-// Uniform integers from the raw generator (the standard distributions are
-// not the same in every library).
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : engine_(seed) {}
-  int between(int lo, int hi) { return lo + int(engine_() % uint32_t(hi - lo + 1)); }
-
- private:
-  std::mt19937 engine_;
-};
-
 // Star-shaped polygons around random centres, like map areas.
 const std::vector<std::vector<Point>>& polygons() {
-  static const std::vector<std::vector<Point>> made = [] {
-    std::vector<std::vector<Point>> all;
-    Dice dice(kSeed);
-    for (int k = 0; k < kPolygons; ++k) {
-      const int count = dice.between(5, 20), size = dice.between(20, 80);
-      const int cx = dice.between(size, kSize - size), cy = dice.between(size, kSize - size);
-      std::vector<Point> points;
-      for (int i = 0; i < count; ++i) {
-        const double a = 6.283185307179586 * (i + dice.between(0, 80) / 100.0) / count;
-        const double r = size * 0.5 * dice.between(35, 100) / 100.0;
-        points.emplace_back(cx + int(r * std::cos(a)), cy + int(r * std::sin(a)));
-      }
-      all.push_back(std::move(points));
-    }
-    return all;
-  }();
+  static const std::vector<std::vector<Point>> made = qvbench::starPolygons(kSeed, kPolygons, kSize);
   return made;
 }
 
@@ -120,38 +92,17 @@ void compare(benchmark::State& state, Gdiplus::Brush* const* patterned, bool ant
   s.graphics->SetSmoothingMode(antiAlias ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
   s.facade.SetFillAntiAlias(1);
   const auto& all = polygons();
-  constexpr int kChunk = 250;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration patternedTime{}, solidTime{};
-  int failures = 0;
-  bool patternedFirst = true;
-  for (auto _ : state) {
-    Clock::duration pass{};
-    for (int begin = 0; begin < kPolygons; begin += kChunk) {
-      const int end = std::min(kPolygons, begin + kChunk);
-      for (int way = 0; way < 2; ++way) {
-        const bool patternedNow = (way == 0) == patternedFirst;
+  const qvbench::PairedTimes times =
+      qvbench::timeBothWays(state, kPolygons, 250, [&](bool patternedNow, int begin, int end) {
         Gdiplus::Brush* const* brushes = patternedNow ? patterned : s.solid;
-        const Clock::time_point t0 = Clock::now();
-        for (int i = begin; i < end; ++i)
-          failures += !s.facade.FillPolygon(all[size_t(i)].data(), int(all[size_t(i)].size()), s.graphics,
-                                            brushes[i % 6]);
-        const Clock::duration d = Clock::now() - t0;
-        (patternedNow ? patternedTime : solidTime) += d;
-        pass += d;
-      }
-      patternedFirst = !patternedFirst;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(pass).count());
-  }
-  if (failures) state.SkipWithError("drawing failed");
-  const double n = double(state.iterations());
-  const double patternedMs = std::chrono::duration<double, std::milli>(patternedTime).count() / n;
-  const double solidMs = std::chrono::duration<double, std::milli>(solidTime).count() / n;
-  state.counters["patterned_ms"] = patternedMs;
-  state.counters["solid_ms"] = solidMs;
-  state.counters["patterned_excess_%"] = solidMs > 0 ? 100.0 * (patternedMs / solidMs - 1.0) : 0.0;
-  state.SetItemsProcessed(int64_t(state.iterations()) * kPolygons * 2);
+        return qvbench::countFailures(begin, end, [&](int i) {
+          return !s.facade.FillPolygon(all[size_t(i)].data(), int(all[size_t(i)].size()), s.graphics,
+                                       brushes[i % 6]);
+        });
+      });
+  state.counters["patterned_ms"] = times.firstMs;
+  state.counters["solid_ms"] = times.secondMs;
+  state.counters["patterned_excess_%"] = qvbench::excessPercent(times.firstMs, times.secondMs);
 }
 
 void HatchedPolygonsAliased(benchmark::State& state) { compare(state, scene().hatch, false); }

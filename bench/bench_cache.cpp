@@ -12,6 +12,7 @@
 
 #include "cache/cache_impl.h"
 #include "cache/recording_facade.h"
+#include "support/dib.h"
 
 namespace {
 std::atomic<size_t> allocations{0};
@@ -48,17 +49,9 @@ class SurfaceOnDib {
   SurfaceOnDib() {
     Gdiplus::GdiplusStartupInput input;
     GdiplusStartup(&token_, &input, nullptr);
-    BITMAPINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 16;
-    info.bmiHeader.biHeight = -16;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     dc_ = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = qvtest::createDibSection(16, 16, 32, false, &bits, dc_);
     old_ = SelectObject(dc_, bitmap_);
     graphics_ = new Gdiplus::Graphics(dc_);
   }

@@ -10,13 +10,10 @@
 // rectangle unions.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench_support.h"
 #include "gdiplus.h"
 
 namespace {
@@ -27,32 +24,6 @@ constexpr int kSize = 1024;
 constexpr int kPolygons = 2000;
 constexpr int kColumns = 25, kRows = 20;  // 500 clip rectangles
 constexpr uint32_t kSeed = 20240611;
-
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : engine_(seed) {}
-  int between(int lo, int hi) { return lo + int(engine_() % uint32_t(hi - lo + 1)); }
-
- private:
-  std::mt19937 engine_;
-};
-
-std::vector<std::vector<Point>> polygons() {
-  std::vector<std::vector<Point>> all;
-  Dice dice(kSeed);
-  for (int n = 0; n < kPolygons; ++n) {
-    const int count = dice.between(5, 20), size = dice.between(20, 80);
-    const int cx = dice.between(size, kSize - size), cy = dice.between(size, kSize - size);
-    std::vector<Point> pts;
-    for (int i = 0; i < count; ++i) {
-      const double a = 6.283185307179586 * (i + dice.between(0, 80) / 100.0) / count;
-      const double r = size * 0.5 * dice.between(35, 100) / 100.0;
-      pts.emplace_back(cx + int(r * std::cos(a)), cy + int(r * std::sin(a)));
-    }
-    all.push_back(std::move(pts));
-  }
-  return all;
-}
 
 struct CellRect {
   int x, y, w, h;
@@ -122,15 +93,14 @@ Scene& scene() {
 }
 
 int fill(GpGraphics* g, GpBrush* b, const std::vector<std::vector<Point>>& p, int begin, int end) {
-  int failed = 0;
-  for (int i = begin; i < end; ++i)
-    failed += GdipFillPolygonI(g, b, p[i].data(), int(p[i].size()), Gdiplus::FillModeAlternate) != Gdiplus::Ok;
-  return failed;
+  return qvbench::countFailures(begin, end, [&](int i) {
+    return GdipFillPolygonI(g, b, p[i].data(), int(p[i].size()), Gdiplus::FillModeAlternate) != Gdiplus::Ok;
+  });
 }
 
 // Polygons aliased (range 0) or anti-aliased (range 1), clipped and not.
 void BM_FillUnderClip(benchmark::State& state) {
-  static const auto shapes = polygons();
+  static const auto shapes = qvbench::starPolygons(kSeed, kPolygons, kSize);
   Scene& s = scene();
   if (!s.usable()) {
     state.SkipWithError("the platform cannot draw on the bitmap surface");
@@ -139,35 +109,12 @@ void BM_FillUnderClip(benchmark::State& state) {
   const auto mode = state.range(0) ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone;
   GdipSetSmoothingMode(s.plain, mode);
   GdipSetSmoothingMode(s.clipped, mode);
-  constexpr int kChunk = 100;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration plainTime{}, clippedTime{};
-  int failures = 0;
-  bool plainFirst = true;
-  for (auto _ : state) {
-    Clock::duration pass{};
-    for (int begin = 0; begin < kPolygons; begin += kChunk) {
-      const int end = std::min(kPolygons, begin + kChunk);
-      for (int way = 0; way < 2; ++way) {
-        const bool plainNow = (way == 0) == plainFirst;
-        const Clock::time_point t0 = Clock::now();
-        failures += fill(plainNow ? s.plain : s.clipped, s.brush, shapes, begin, end);
-        const Clock::duration d = Clock::now() - t0;
-        (plainNow ? plainTime : clippedTime) += d;
-        pass += d;
-      }
-      plainFirst = !plainFirst;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(pass).count());
-  }
-  if (failures) state.SkipWithError("drawing failed");
-  const double n = double(state.iterations());
-  const double plainMs = std::chrono::duration<double, std::milli>(plainTime).count() / n;
-  const double clippedMs = std::chrono::duration<double, std::milli>(clippedTime).count() / n;
-  state.counters["unclipped_ms"] = plainMs;
-  state.counters["clipped_ms"] = clippedMs;
-  state.counters["clipped_over_unclipped"] = plainMs > 0 ? clippedMs / plainMs : 0.0;
-  state.SetItemsProcessed(int64_t(state.iterations()) * kPolygons * 2);
+  const qvbench::PairedTimes times = qvbench::timeBothWays(state, kPolygons, 100, [&](bool plainNow, int begin, int end) {
+    return fill(plainNow ? s.plain : s.clipped, s.brush, shapes, begin, end);
+  });
+  state.counters["unclipped_ms"] = times.firstMs;
+  state.counters["clipped_ms"] = times.secondMs;
+  state.counters["clipped_over_unclipped"] = times.firstMs > 0 ? times.secondMs / times.firstMs : 0.0;
 }
 
 // Setting the 500-rectangle clip: from its HRGN (range 0) or as 500 unions

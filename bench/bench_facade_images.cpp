@@ -14,19 +14,19 @@
 //     scroll, outside the timed part, so every scroll moves the same pixels.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "facade/qvgdiplus_impl.h"
 
 namespace {
 
 using Gdiplus::Rect;
+using qvbench::Dice;
 
 constexpr int kSurface = 1024;
 constexpr int kSymbol = 16;
@@ -38,17 +38,6 @@ constexpr int kScrollDy = 25;
 constexpr uint32_t kSeed = 20240611;
 constexpr QVColor kWhite = 0xFFFFFFFFu;
 constexpr QVColor kBlack = 0xFF000000u;
-
-// Uniform integers from the raw generator (the standard distributions are
-// not the same in every library).
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : engine_(seed) {}
-  int between(int lo, int hi) { return lo + int(engine_() % uint32_t(hi - lo + 1)); }
-
- private:
-  std::mt19937 engine_;
-};
 
 // Map symbols as the host keeps them: black ink on a white background.
 enum SymbolShape { kDisc, kSquare, kTriangle, kCross, kShapeCount };
@@ -120,12 +109,7 @@ class SymbolScene {
   SymbolScene() {
     for (int s = 0; s < kShapeCount; ++s) symbols[s] = makeSymbol(SymbolShape(s));
     facade.CreateLayer(kSurface, kSurface, 1, &layer, &graphics);
-    if (layer && layer->lastResult == Gdiplus::Ok) {
-      clipped = Gdiplus::Graphics::FromImage(layer);
-      HRGN nothing = CreateRectRgn(0, 0, 0, 0);
-      if (clipped) clipped->SetClip(nothing, Gdiplus::CombineModeReplace);
-      DeleteObject(nothing);
-    }
+    if (layer && layer->lastResult == Gdiplus::Ok) clipped = qvbench::surfaceWithEmptyClip(layer);
     for (int c = 0; c < kInkCount; ++c) {
       GdipCreateImageAttributes(&reused[c]);
       const Gdiplus::ColorMap table[2] = {{kBlack, kInks[c]}, {kWhite, kWhite & 0x00FFFFFFu}};
@@ -171,11 +155,10 @@ SymbolScene& symbolScene() {
   return s;
 }
 
-// Draws the workload both ways per iteration, in chunks, one way right after
-// the other and the order alternating from chunk to chunk, so that drift of
-// the machine and warm caches fall on both alike. Counters: milliseconds per
-// 5,000 symbols each way, microseconds per symbol, and the excess of the
-// second way over the first in per cent.
+// Draws the workload both ways per iteration, chunk by chunk in alternating
+// order (qvbench::timeBothWays). Counters: milliseconds per 5,000 symbols
+// each way, microseconds per symbol, and the excess of the second way over
+// the first in per cent.
 template <class First, class Second>
 void compare(benchmark::State& state, const char* firstName, const char* secondName, First first, Second second) {
   SymbolScene& s = symbolScene();
@@ -184,73 +167,44 @@ void compare(benchmark::State& state, const char* firstName, const char* secondN
     return;
   }
   const int items = int(symbolDraws().size());
-  constexpr int kChunk = 250;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration firstTime{}, secondTime{};
-  int failures = 0;
-  bool firstFirst = true;
-  for (auto _ : state) {
-    Clock::duration pass{};
-    for (int begin = 0; begin < items; begin += kChunk) {
-      const int end = std::min(items, begin + kChunk);
-      for (int way = 0; way < 2; ++way) {
-        const bool firstNow = (way == 0) == firstFirst;
-        const Clock::time_point t0 = Clock::now();
-        failures += firstNow ? first(s, begin, end) : second(s, begin, end);
-        const Clock::duration d = Clock::now() - t0;
-        (firstNow ? firstTime : secondTime) += d;
-        pass += d;
-      }
-      firstFirst = !firstFirst;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(pass).count());
-  }
-  if (failures) state.SkipWithError("drawing failed");
-  const double n = double(state.iterations());
-  const double firstMs = std::chrono::duration<double, std::milli>(firstTime).count() / n;
-  const double secondMs = std::chrono::duration<double, std::milli>(secondTime).count() / n;
-  state.counters[std::string(firstName) + "_ms"] = firstMs;
-  state.counters[std::string(secondName) + "_ms"] = secondMs;
-  state.counters[std::string(firstName) + "_us_per_symbol"] = 1000.0 * firstMs / items;
-  state.counters[std::string(secondName) + "_us_per_symbol"] = 1000.0 * secondMs / items;
-  state.counters[std::string(secondName) + "_excess_%"] = firstMs > 0 ? 100.0 * (secondMs / firstMs - 1.0) : 0.0;
-  state.SetItemsProcessed(int64_t(state.iterations()) * items * 2);
+  const qvbench::PairedTimes times = qvbench::timeBothWays(state, items, 250, [&](bool firstNow, int begin, int end) {
+    return firstNow ? first(s, begin, end) : second(s, begin, end);
+  });
+  state.counters[std::string(firstName) + "_ms"] = times.firstMs;
+  state.counters[std::string(secondName) + "_ms"] = times.secondMs;
+  state.counters[std::string(firstName) + "_us_per_symbol"] = 1000.0 * times.firstMs / items;
+  state.counters[std::string(secondName) + "_us_per_symbol"] = 1000.0 * times.secondMs / items;
+  state.counters[std::string(secondName) + "_excess_%"] = qvbench::excessPercent(times.secondMs, times.firstMs);
 }
 
 const Rect kWholeSymbol(0, 0, kSymbol, kSymbol);
 
 int flatSymbols(Gdiplus::Graphics* surface, SymbolScene& s, int begin, int end) {
   const auto& draws = symbolDraws();
-  int failed = 0;
-  for (int i = begin; i < end; ++i) {
+  return qvbench::countFailures(begin, end, [&](int i) {
     const SymbolDraw& d = draws[i];
-    failed += flatSymbol(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst, kWholeSymbol,
-                         kInks[d.colour]) != Gdiplus::Ok;
-  }
-  return failed;
+    return flatSymbol(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst, kWholeSymbol,
+                      kInks[d.colour]) != Gdiplus::Ok;
+  });
 }
 
 int facadeSymbols(Gdiplus::Graphics* surface, SymbolScene& s, int begin, int end) {
   const auto& draws = symbolDraws();
-  int failed = 0;
-  for (int i = begin; i < end; ++i) {
+  return qvbench::countFailures(begin, end, [&](int i) {
     const SymbolDraw& d = draws[i];
-    failed += !s.facade.DrawBitmap(s.symbols[d.shape], &d.dst, &kWholeSymbol, 1, &kInks[d.colour], 1, &kWhite,
-                                   surface, 255);
-  }
-  return failed;
+    return !s.facade.DrawBitmap(s.symbols[d.shape], &d.dst, &kWholeSymbol, 1, &kInks[d.colour], 1, &kWhite,
+                                surface, 255);
+  });
 }
 
 int reusedSymbols(Gdiplus::Graphics* surface, SymbolScene& s, int begin, int end) {
   const auto& draws = symbolDraws();
-  int failed = 0;
-  for (int i = begin; i < end; ++i) {
+  return qvbench::countFailures(begin, end, [&](int i) {
     const SymbolDraw& d = draws[i];
-    failed += GdipDrawImageRectRectI(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst.X, d.dst.Y,
-                                     kSymbol, kSymbol, 0, 0, kSymbol, kSymbol, Gdiplus::UnitPixel,
-                                     s.reused[d.colour], nullptr, nullptr) != Gdiplus::Ok;
-  }
-  return failed;
+    return GdipDrawImageRectRectI(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst.X, d.dst.Y,
+                                  kSymbol, kSymbol, 0, 0, kSymbol, kSymbol, Gdiplus::UnitPixel, s.reused[d.colour],
+                                  nullptr, nullptr) != Gdiplus::Ok;
+  });
 }
 
 void BM_Symbols(benchmark::State& state) {

@@ -111,17 +111,24 @@ void OursFill(benchmark::State& state, bool aa) {
   }
 }
 
+// The raster device on a fresh bitmap, identity transform, smoothing on or off.
+struct DeviceScene {
+  explicit DeviceScene(bool aa) : device(bmp.view, PixelFormat32bppPARGB) {
+    settings.smoothingMode = aa ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone;
+  }
+  Bitmap bmp;
+  qv::RasterDevice device;
+  qv::GraphicsSettings settings;
+  qv::DrawContext ctx{settings, qv::Matrix2D()};
+};
+
 void OursDeviceFill(benchmark::State& state, bool aa) {
   const Work& w = work();
-  Bitmap bmp;
-  qv::RasterDevice device(bmp.view, PixelFormat32bppPARGB);
-  qv::GraphicsSettings settings;
-  settings.smoothingMode = aa ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone;
-  qv::DrawContext ctx{settings, qv::Matrix2D()};
+  DeviceScene scene(aa);
   for (auto _ : state) {
     for (size_t i = 0; i < w.polygonPaths.size(); ++i) {
       qv::SolidBrushObject brush(w.fillColors[i]);
-      device.fillPath(w.polygonPaths[i], brush, ctx);
+      scene.device.fillPath(w.polygonPaths[i], brush, scene.ctx);
     }
     benchmark::ClobberMemory();
   }
@@ -129,16 +136,12 @@ void OursDeviceFill(benchmark::State& state, bool aa) {
 
 void OursStroke(benchmark::State& state, float width) {
   const Work& w = work();
-  Bitmap bmp;
-  qv::RasterDevice device(bmp.view, PixelFormat32bppPARGB);
-  qv::GraphicsSettings settings;
-  settings.smoothingMode = Gdiplus::SmoothingModeAntiAlias;
-  qv::DrawContext ctx{settings, qv::Matrix2D()};
+  DeviceScene scene(true);
   for (auto _ : state) {
     for (size_t i = 0; i < w.polylines.size(); ++i) {
       qv::PenObject pen(w.strokeColors[i], width, Gdiplus::UnitWorld);
       pen.lineJoin = Gdiplus::LineJoinRound;
-      device.strokePath(w.polylines[i], pen, ctx);
+      scene.device.strokePath(w.polylines[i], pen, scene.ctx);
     }
     benchmark::ClobberMemory();
   }
@@ -155,17 +158,26 @@ agg::rgba8 aggColor(uint32_t argb) {
   return c.premultiply();
 }
 
+// AGG's pixel format and base renderer on a fresh bitmap, and a rasterizer
+// clipped to it.
+struct AggScene {
+  AggScene() : rbuf(bmp.view.scan0, kSize, kSize, bmp.view.stride), pf(rbuf), base(pf) {
+    ras.clip_box(0, 0, kSize, kSize);
+  }
+  Bitmap bmp;
+  agg::rendering_buffer rbuf;
+  PixFmt pf;
+  Base base;
+  Rasterizer ras;
+};
+
 void AggFill(benchmark::State& state, bool aa) {
   const Work& w = work();
-  Bitmap bmp;
-  agg::rendering_buffer rbuf(bmp.view.scan0, kSize, kSize, bmp.view.stride);
-  PixFmt pf(rbuf);
-  Base base(pf);
-  Rasterizer ras;
-  ras.clip_box(0, 0, kSize, kSize);
+  AggScene scene;
+  Rasterizer& ras = scene.ras;
   ras.filling_rule(agg::fill_non_zero);
-  agg::renderer_scanline_aa_solid<Base> renAa(base);
-  agg::renderer_scanline_bin_solid<Base> renBin(base);
+  agg::renderer_scanline_aa_solid<Base> renAa(scene.base);
+  agg::renderer_scanline_bin_solid<Base> renBin(scene.base);
   agg::scanline_p8 slAa;
   agg::scanline_bin slBin;
   if (!aa) ras.gamma(agg::gamma_threshold(0.5));
@@ -190,13 +202,9 @@ void AggFill(benchmark::State& state, bool aa) {
 
 void AggStroke(benchmark::State& state, double width) {
   const Work& w = work();
-  Bitmap bmp;
-  agg::rendering_buffer rbuf(bmp.view.scan0, kSize, kSize, bmp.view.stride);
-  PixFmt pf(rbuf);
-  Base base(pf);
-  Rasterizer ras;
-  ras.clip_box(0, 0, kSize, kSize);
-  agg::renderer_scanline_aa_solid<Base> ren(base);
+  AggScene scene;
+  Rasterizer& ras = scene.ras;
+  agg::renderer_scanline_aa_solid<Base> ren(scene.base);
   agg::scanline_p8 sl;
   agg::path_storage path;
   agg::conv_stroke<agg::path_storage> stroke(path);

@@ -17,53 +17,26 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <random>
 #include <vector>
 
+#include "bench_support.h"
 #include "facade/qvgdiplus_impl.h"
 
 namespace {
 
 using Gdiplus::Point;
 using Gdiplus::Rect;
+using qvbench::Dice;
 
 constexpr int kSize = 1024;
 constexpr uint32_t kSeed = 20240611;
-
-// Uniform integers from the raw generator (the standard distributions are
-// not the same in every library).
-class Dice {
- public:
-  explicit Dice(uint32_t seed) : engine_(seed) {}
-  int between(int lo, int hi) { return lo + int(engine_() % uint32_t(hi - lo + 1)); }
-
- private:
-  std::mt19937 engine_;
-};
 
 struct Workload {
   std::vector<std::vector<Point>> polygons;
   std::vector<std::vector<Point>> polylines;
   std::vector<Rect> rects;
 };
-
-// Star-shaped polygons: points at growing angles and random radii around a
-// centre, so they are simple, like map areas.
-std::vector<Point> randomPolygon(Dice& dice) {
-  const int count = dice.between(5, 20);
-  const int size = dice.between(20, 80);
-  const int cx = dice.between(size, kSize - size), cy = dice.between(size, kSize - size);
-  std::vector<Point> points;
-  for (int i = 0; i < count; ++i) {
-    const double a = 6.283185307179586 * (i + dice.between(0, 80) / 100.0) / count;
-    const double r = size * 0.5 * dice.between(35, 100) / 100.0;
-    points.emplace_back(cx + int(r * std::cos(a)), cy + int(r * std::sin(a)));
-  }
-  return points;
-}
 
 std::vector<Point> randomPolyline(Dice& dice) {
   std::vector<Point> points;
@@ -80,7 +53,7 @@ const Workload& workload() {
   static const Workload w = [] {
     Workload made;
     Dice dice(kSeed);
-    for (int i = 0; i < 20000; ++i) made.polygons.push_back(randomPolygon(dice));
+    for (int i = 0; i < 20000; ++i) made.polygons.push_back(qvbench::starPolygon(dice, kSize));
     for (int i = 0; i < 5000; ++i) made.polylines.push_back(randomPolyline(dice));
     for (int i = 0; i < 10000; ++i) made.rects.emplace_back(dice.between(0, kSize - 40), dice.between(0, kSize - 30), 40, 30);
     return made;
@@ -99,10 +72,7 @@ class Scene {
     facade.CreateSolidBrush(&fill, &brush);
     facade.CreatePen(&ink, 1, 1, &pen1);
     facade.CreatePen(&ink, 3, 1, &pen3);
-    clipped = Gdiplus::Graphics::FromImage(bitmap_);
-    HRGN nothing = CreateRectRgn(0, 0, 0, 0);
-    if (clipped) clipped->SetClip(nothing, Gdiplus::CombineModeReplace);
-    DeleteObject(nothing);
+    clipped = qvbench::surfaceWithEmptyClip(bitmap_);
   }
   ~Scene() {
     facade.DeletePen(&pen3);
@@ -138,11 +108,9 @@ Scene& scene() {
 }
 
 // One benchmark per workload times the flat calls and the facade side by
-// side: the workload is cut into chunks, each chunk is drawn both ways, one
-// right after the other, and the order alternates from chunk to chunk, so
-// that drift of the machine and warm caches fall on both alike. Counters:
-// milliseconds per whole workload each way, and the facade's excess over
-// the flat calls in per cent.
+// side, chunk by chunk in alternating order (qvbench::timeBothWays).
+// Counters: milliseconds per whole workload each way, and the facade's
+// excess over the flat calls in per cent.
 template <class Flat, class Facade>
 void compare(benchmark::State& state, bool antiAlias, bool fillFlag, int items, Flat flat, Facade facade) {
   Scene& s = scene();
@@ -154,36 +122,13 @@ void compare(benchmark::State& state, bool antiAlias, bool fillFlag, int items, 
   s.graphics->SetSmoothingMode(mode);
   s.clipped->SetSmoothingMode(mode);
   s.facade.SetFillAntiAlias(fillFlag ? 1 : 0);
-  constexpr int kChunk = 250;
-  using Clock = std::chrono::steady_clock;
-  Clock::duration flatTime{}, facadeTime{};
-  int failures = 0;
-  bool flatFirst = true;
-  for (auto _ : state) {
-    Clock::duration pass{};
-    for (int begin = 0; begin < items; begin += kChunk) {
-      const int end = std::min(items, begin + kChunk);
-      for (int way = 0; way < 2; ++way) {
-        const bool flatNow = (way == 0) == flatFirst;
-        const Clock::time_point t0 = Clock::now();
-        failures += flatNow ? flat(s, begin, end) : facade(s, begin, end);
-        const Clock::duration d = Clock::now() - t0;
-        (flatNow ? flatTime : facadeTime) += d;
-        pass += d;
-      }
-      flatFirst = !flatFirst;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(pass).count());
-  }
+  const qvbench::PairedTimes times = qvbench::timeBothWays(state, items, 250, [&](bool flatNow, int begin, int end) {
+    return flatNow ? flat(s, begin, end) : facade(s, begin, end);
+  });
   s.facade.SetFillAntiAlias(1);
-  if (failures) state.SkipWithError("drawing failed");
-  const double n = double(state.iterations());
-  const double flatMs = std::chrono::duration<double, std::milli>(flatTime).count() / n;
-  const double facadeMs = std::chrono::duration<double, std::milli>(facadeTime).count() / n;
-  state.counters["flat_ms"] = flatMs;
-  state.counters["facade_ms"] = facadeMs;
-  state.counters["facade_excess_%"] = flatMs > 0 ? 100.0 * (facadeMs / flatMs - 1.0) : 0.0;
-  state.SetItemsProcessed(int64_t(state.iterations()) * items * 2);
+  state.counters["flat_ms"] = times.firstMs;
+  state.counters["facade_ms"] = times.secondMs;
+  state.counters["facade_excess_%"] = qvbench::excessPercent(times.secondMs, times.firstMs);
 }
 
 GpStatus flatFillPolygon(GpGraphics* g, GpBrush* b, const std::vector<Point>& p) {
@@ -202,44 +147,55 @@ GpStatus flatFillPolygonSwitched(GpGraphics* g, GpBrush* b, const std::vector<Po
   return status;
 }
 
-// Polygons filled with the surface's switch on (range 1) or off (range 0).
-void BM_FillPolygon(benchmark::State& state) {
+// The surface a benchmark draws on: the bitmap surface, or the one with the
+// empty clip for the facade's own cost.
+using Surface = Gdiplus::Graphics* Scene::*;
+
+// Polygons on `surface`, filled with the surface's switch at `antiAlias`
+// and the fill anti-alias flag at `fillFlag`; with the flag off, the flat
+// side makes the same switching calls as the facade.
+void fillPolygons(benchmark::State& state, Surface surface, bool antiAlias, bool fillFlag) {
   const auto& polygons = workload().polygons;
   compare(
-      state, state.range(0) != 0, true, int(polygons.size()),
+      state, antiAlias, fillFlag, int(polygons.size()),
       [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed += flatFillPolygon(s.graphics->nativeGraphics, s.brush->nativeBrush, polygons[i]) != Gdiplus::Ok;
-        return failed;
+        GpGraphics* g = (s.*surface)->nativeGraphics;
+        return qvbench::countFailures(begin, end, [&](int i) {
+          const GpStatus status = fillFlag ? flatFillPolygon(g, s.brush->nativeBrush, polygons[i])
+                                           : flatFillPolygonSwitched(g, s.brush->nativeBrush, polygons[i]);
+          return status != Gdiplus::Ok;
+        });
       },
       [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed += !s.facade.FillPolygon(polygons[i].data(), int(polygons[i].size()), s.graphics, s.brush);
-        return failed;
+        return qvbench::countFailures(begin, end, [&](int i) {
+          return !s.facade.FillPolygon(polygons[i].data(), int(polygons[i].size()), s.*surface, s.brush);
+        });
       });
 }
 
-// Polygons on an anti-aliased surface, drawn aliased through the flag.
-void BM_FillPolygonFlagOff(benchmark::State& state) {
-  const auto& polygons = workload().polygons;
+// Rectangles on `surface`, anti-aliased.
+void fillRects(benchmark::State& state, Surface surface) {
+  const auto& rects = workload().rects;
   compare(
-      state, true, false, int(polygons.size()),
+      state, true, true, int(rects.size()),
       [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed +=
-              flatFillPolygonSwitched(s.graphics->nativeGraphics, s.brush->nativeBrush, polygons[i]) != Gdiplus::Ok;
-        return failed;
+        GpGraphics* g = (s.*surface)->nativeGraphics;
+        return qvbench::countFailures(begin, end, [&](int i) {
+          const Rect& r = rects[i];
+          return GdipFillRectangleI(g, s.brush->nativeBrush, r.X, r.Y, r.Width, r.Height) != Gdiplus::Ok;
+        });
       },
       [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed += !s.facade.FillPolygon(polygons[i].data(), int(polygons[i].size()), s.graphics, s.brush);
-        return failed;
+        return qvbench::countFailures(begin, end,
+                                      [&](int i) { return !s.facade.FillRect(&rects[i], s.*surface, s.brush); });
       });
 }
+
+// Polygons filled with the surface's switch on (range 1) or off (range 0).
+void BM_FillPolygon(benchmark::State& state) { fillPolygons(state, &Scene::graphics, state.range(0) != 0, true); }
+
+// Polygons on an anti-aliased surface, drawn aliased through the flag.
+void BM_FillPolygonFlagOff(benchmark::State& state) { fillPolygons(state, &Scene::graphics, true, false); }
 
 // Anti-aliased polylines with round joins, of width range(0).
 void BM_DrawPolyline(benchmark::State& state) {
@@ -249,81 +205,26 @@ void BM_DrawPolyline(benchmark::State& state) {
       state, true, true, int(lines.size()),
       [&](Scene& s, int begin, int end) {
         GpPen* pen = (thin ? s.pen1 : s.pen3)->nativePen;
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed += GdipDrawLinesI(s.graphics->nativeGraphics, pen, lines[i].data(), int(lines[i].size())) != Gdiplus::Ok;
-        return failed;
+        return qvbench::countFailures(begin, end, [&](int i) {
+          return GdipDrawLinesI(s.graphics->nativeGraphics, pen, lines[i].data(), int(lines[i].size())) != Gdiplus::Ok;
+        });
       },
       [&](Scene& s, int begin, int end) {
         Gdiplus::Pen* pen = thin ? s.pen1 : s.pen3;
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed += !s.facade.DrawPolyline(lines[i].data(), int(lines[i].size()), s.graphics, pen, 0);
-        return failed;
+        return qvbench::countFailures(begin, end, [&](int i) {
+          return !s.facade.DrawPolyline(lines[i].data(), int(lines[i].size()), s.graphics, pen, 0);
+        });
       });
 }
 
 // Anti-aliased 40 x 30 rectangles.
-void BM_FillRect(benchmark::State& state) {
-  const auto& rects = workload().rects;
-  compare(
-      state, true, true, int(rects.size()),
-      [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i) {
-          const Rect& r = rects[i];
-          failed += GdipFillRectangleI(s.graphics->nativeGraphics, s.brush->nativeBrush, r.X, r.Y, r.Width,
-                                       r.Height) != Gdiplus::Ok;
-        }
-        return failed;
-      },
-      [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i) failed += !s.facade.FillRect(&rects[i], s.graphics, s.brush);
-        return failed;
-      });
-}
+void BM_FillRect(benchmark::State& state) { fillRects(state, &Scene::graphics); }
 
 // ---- The facade's own cost: the same calls with nothing to draw ---------------
 
-void BM_OverheadFillRect(benchmark::State& state) {
-  const auto& rects = workload().rects;
-  compare(
-      state, true, true, int(rects.size()),
-      [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i) {
-          const Rect& r = rects[i];
-          failed += GdipFillRectangleI(s.clipped->nativeGraphics, s.brush->nativeBrush, r.X, r.Y, r.Width,
-                                       r.Height) != Gdiplus::Ok;
-        }
-        return failed;
-      },
-      [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i) failed += !s.facade.FillRect(&rects[i], s.clipped, s.brush);
-        return failed;
-      });
-}
+void BM_OverheadFillRect(benchmark::State& state) { fillRects(state, &Scene::clipped); }
 
-void BM_OverheadFillPolygonFlagOff(benchmark::State& state) {
-  const auto& polygons = workload().polygons;
-  compare(
-      state, true, false, int(polygons.size()),
-      [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed +=
-              flatFillPolygonSwitched(s.clipped->nativeGraphics, s.brush->nativeBrush, polygons[i]) != Gdiplus::Ok;
-        return failed;
-      },
-      [&](Scene& s, int begin, int end) {
-        int failed = 0;
-        for (int i = begin; i < end; ++i)
-          failed += !s.facade.FillPolygon(polygons[i].data(), int(polygons[i].size()), s.clipped, s.brush);
-        return failed;
-      });
-}
+void BM_OverheadFillPolygonFlagOff(benchmark::State& state) { fillPolygons(state, &Scene::clipped, true, false); }
 
 BENCHMARK(BM_FillPolygon)->Arg(1)->Arg(0)->ArgName("aa")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillPolygonFlagOff)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,30 +4,22 @@
 // cache is gone.
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include "cache/cache_impl.h"
 #include "support/pixels.h"
+#include "support/real_facade.h"
 
 namespace qvtest {
 namespace {
 
-struct FacadeDestroyer {
-  void operator()(QVGdiPlus* facade) const { DestroyGdiPlus(facade); }
-};
-struct CacheDestroyer {
-  void operator()(QVGdiPlusCache* cache) const { DestroyGdiPlusCache(cache); }
-};
-
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-class CacheBitmapOnFacadeTest : public ::testing::Test {
+class CacheBitmapOnFacadeTest : public RealFacadeTest {
  protected:
   void SetUp() override {
-    facade_.reset(CreateGdiPlus());
-    ASSERT_TRUE(facade_);
-    baseline_ = QVGdipLiveObjectCount();
+    RealFacadeTest::SetUp();
+    if (HasFatalFailure()) return;
     module_ = QVCreateResourceModule();
     ASSERT_NE(nullptr, module_);
     // A 4 x 3 green symbol with a black figure in its second column.
@@ -40,17 +32,14 @@ class CacheBitmapOnFacadeTest : public ::testing::Test {
   }
   void TearDown() override {
     QVDestroyResourceModule(module_);
-    EXPECT_EQ(baseline_, QVGdipLiveObjectCount());
-    facade_.reset();
+    RealFacadeTest::TearDown();
   }
 
-  std::unique_ptr<QVGdiPlus, FacadeDestroyer> facade_;
   HINSTANCE module_ = nullptr;
-  UINT baseline_ = 0;
 };
 
 TEST_F(CacheBitmapOnFacadeTest, ResourceBitmapComesThroughGetBitmap) {
-  std::unique_ptr<QVGdiPlusCache, CacheDestroyer> cache(CreateGdiPlusCache(facade_.get(), 2, 2, 2, 2, 2, 2));
+  CacheOwner cache(CreateGdiPlusCache(facade_.get(), 2, 2, 2, 2, 2, 2));
   ASSERT_TRUE(cache);
   const UINT withCache = QVGdipLiveObjectCount();
 
@@ -86,7 +75,7 @@ TEST_F(CacheBitmapOnFacadeTest, ResourceBitmapComesThroughGetBitmap) {
 
 // A missing resource still gives a cached bitmap, whose status tells.
 TEST_F(CacheBitmapOnFacadeTest, MissingResourceCachesAFailedBitmap) {
-  std::unique_ptr<QVGdiPlusCache, CacheDestroyer> cache(CreateGdiPlusCache(facade_.get(), 2, 2, 2, 2, 2, 2));
+  CacheOwner cache(CreateGdiPlusCache(facade_.get(), 2, 2, 2, 2, 2, 2));
   ASSERT_TRUE(cache);
   Gdiplus::Bitmap* bitmap = cache->GetBitmap(module_, MAKEINTRESOURCE(42));
   ASSERT_NE(nullptr, bitmap);

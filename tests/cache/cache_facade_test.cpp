@@ -3,40 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
 #include "cache/cache_impl.h"
+#include "support/real_facade.h"
 
 namespace qvtest {
 namespace {
 
-struct FacadeDestroyer {
-  void operator()(QVGdiPlus* facade) const { DestroyGdiPlus(facade); }
-};
-struct CacheDestroyer {
-  void operator()(QVGdiPlusCache* cache) const { DestroyGdiPlusCache(cache); }
-};
-
-class CacheOnFacadeTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    facade_.reset(CreateGdiPlus());
-    ASSERT_TRUE(facade_);
-    baseline_ = QVGdipLiveObjectCount();
-  }
-  void TearDown() override {
-    EXPECT_EQ(baseline_, QVGdipLiveObjectCount());
-    facade_.reset();
-  }
-  std::unique_ptr<QVGdiPlus, FacadeDestroyer> facade_;
-  UINT baseline_ = 0;
-};
+// The real facade, and nothing of the platform left after each test.
+class CacheOnFacadeTest : public RealFacadeTest {};
 
 // Pens and solid brushes are made and released through the real facade;
 // the other kinds go through it the same way once the facade makes them.
 TEST_F(CacheOnFacadeTest, PensAndSolidBrushesRoundTrip) {
   // Declared last, so destroyed first.
-  std::unique_ptr<QVGdiPlusCache, CacheDestroyer> cache(CreateGdiPlusCache(facade_.get(), 2, 2, 2, 2, 2, 2));
+  CacheOwner cache(CreateGdiPlusCache(facade_.get(), 2, 2, 2, 2, 2, 2));
   ASSERT_TRUE(cache);
 
   QVColor fore = 0xFF204080u;

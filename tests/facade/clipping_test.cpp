@@ -4,11 +4,11 @@
 // the scratch path made through the interface.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "facade/facade_fixture.h"
+#include "support/regions.h"
 
 using Gdiplus::Graphics;
 using Gdiplus::GraphicsPath;
@@ -21,16 +21,7 @@ namespace {
 constexpr uint32_t kPaper = 0xFFFFFFFFu;
 constexpr QVColor kInk = 0xFF102030u;
 
-std::vector<RECT> rectsOf(HRGN h) {
-  DWORD need = GetRegionData(h, 0, nullptr);
-  std::vector<unsigned char> buf(need);
-  if (need < sizeof(RGNDATAHEADER) || GetRegionData(h, need, reinterpret_cast<RGNDATA*>(buf.data())) != need) return {};
-  RGNDATAHEADER hdr;
-  std::memcpy(&hdr, buf.data(), sizeof hdr);
-  std::vector<RECT> out(hdr.nCount);
-  if (hdr.nCount) std::memcpy(out.data(), buf.data() + sizeof hdr, hdr.nCount * sizeof(RECT));
-  return out;
-}
+using qvtest::rectsOf;
 
 // Which of the 32 x 32 pixels an HRGN holds.
 std::vector<bool> pixelsOf(HRGN h) {

@@ -14,6 +14,7 @@
 
 #include "facade/qvgdiplus_impl.h"
 #include "png_write.h"
+#include "support/dib.h"
 #include "support/pixels.h"
 
 namespace qvimagetest {
@@ -33,16 +34,8 @@ inline Gdiplus::Bitmap* makeBitmap(int width, int height, const PixelRule& rule,
 // A top-down 32-bit DIB section whose pixels follow `rule`; the caller
 // deletes it with DeleteObject.
 inline HBITMAP makeHandle(int width, int height, const PixelRule& rule) {
-  BITMAPINFO bmi;
-  std::memset(&bmi, 0, sizeof bmi);
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = -height;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP handle = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP handle = qvtest::createDibSection(width, height, 32, false, &bits);
   if (!handle || !bits) return handle;
   auto* words = static_cast<uint32_t*>(bits);
   for (int y = 0; y < height; ++y)

@@ -1,6 +1,7 @@
 #include "support/pixels.h"
 
 #include "png_write.h"
+#include "support/dib.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +12,9 @@
 namespace qvtest {
 
 DibCanvas::DibCanvas(int width, int height, bool bottomUp) : width_(width), height_(height), bottomUp_(bottomUp) {
-  BITMAPINFO bmi;
-  std::memset(&bmi, 0, sizeof bmi);
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = bottomUp ? height : -height;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
   dc_ = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(dc_, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bitmap_ = createDibSection(width, height, 32, bottomUp, &bits, dc_);
   bits_ = static_cast<uint8_t*>(bits);
   if (dc_ && bitmap_) old_ = SelectObject(dc_, bitmap_);
 }

@@ -11,12 +11,12 @@
 #include "region_test_support.h"
 
 using namespace Gdiplus;
+using regiontest::expectRect;
+using regiontest::kInfMin;
+using regiontest::kInfSize;
 using regiontest::Mask;
 
 namespace {
-
-constexpr int kInfMin = -4194304;
-constexpr int kInfSize = 8388608;
 
 class ClipTest : public DrawTest {
  protected:
@@ -61,13 +61,6 @@ class ClipTest : public DrawTest {
   std::vector<GpRegion*> regions_;
   GpGraphics* other_ = nullptr;
 };
-
-void expectRect(const RectF& r, float x, float y, float w, float h) {
-  EXPECT_FLOAT_EQ(r.X, x);
-  EXPECT_FLOAT_EQ(r.Y, y);
-  EXPECT_FLOAT_EQ(r.Width, w);
-  EXPECT_FLOAT_EQ(r.Height, h);
-}
 
 TEST_F(ClipTest, NewSurfaceIsUnclipped) {
   EXPECT_FALSE(clipEmpty());

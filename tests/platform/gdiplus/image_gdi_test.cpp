@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "image_test_support.h"
+#include "support/dib.h"
 
 using namespace Gdiplus;
 
@@ -15,16 +16,8 @@ class ImageGdiTest : public ImageTest {
   // A w x h DIB section of the given depth; pixel(x, y) (y from the top)
   // gives each 32-bit pixel, written in the DIB's own row order.
   HBITMAP dib(int w, int h, int bits, bool bottomUp, uint32_t (*pixel)(int, int)) {
-    BITMAPINFO bmi;
-    std::memset(&bmi, 0, sizeof bmi);
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = bottomUp ? h : -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = WORD(bits);
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* mem = nullptr;
-    HBITMAP hbm = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &mem, nullptr, 0);
+    HBITMAP hbm = qvtest::createDibSection(w, h, bits, bottomUp, &mem);
     EXPECT_NE(hbm, nullptr);
     if (!hbm) return nullptr;
     const int stride = ((w * bits + 31) / 32) * 4;

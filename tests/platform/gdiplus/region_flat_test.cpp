@@ -11,12 +11,12 @@
 #include "support/pixels.h"
 
 using namespace Gdiplus;
+using regiontest::expectRect;
+using regiontest::kInfMin;
+using regiontest::kInfSize;
 using regiontest::Mask;
 
 namespace {
-
-constexpr int kInfMin = -4194304;
-constexpr int kInfSize = 8388608;
 
 class RegionTest : public PlatformTest {
  protected:
@@ -88,13 +88,6 @@ class RegionTest : public PlatformTest {
   std::vector<GpRegion*> regions_;
   std::vector<GpPath*> paths_;
 };
-
-void expectRect(const RectF& r, float x, float y, float w, float h) {
-  EXPECT_FLOAT_EQ(r.X, x);
-  EXPECT_FLOAT_EQ(r.Y, y);
-  EXPECT_FLOAT_EQ(r.Width, w);
-  EXPECT_FLOAT_EQ(r.Height, h);
-}
 
 TEST_F(RegionTest, NewRegionIsInfiniteAndHasNoHandle) {
   GpRegion* r = infinite();

@@ -7,15 +7,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "gdiplus.h"
+#include "support/regions.h"
 
 namespace regiontest {
+
+// The bounds of an infinite region: left and top, and the width and height.
+constexpr int kInfMin = -4194304;
+constexpr int kInfSize = 8388608;
 
 // Which pixels of a window [x0, x0 + w) x [y0, y0 + h) are set.
 struct Mask {
@@ -53,17 +57,7 @@ inline std::string diff(const Mask& actual, const Mask& expected) {
   return s;
 }
 
-// The rectangles of an HRGN, as GetRegionData lays them out.
-inline std::vector<RECT> rectsOf(HRGN h) {
-  DWORD need = GetRegionData(h, 0, nullptr);
-  std::vector<unsigned char> buf(need);
-  if (need < sizeof(RGNDATAHEADER) || GetRegionData(h, need, reinterpret_cast<RGNDATA*>(buf.data())) != need) return {};
-  RGNDATAHEADER hdr;
-  std::memcpy(&hdr, buf.data(), sizeof hdr);
-  std::vector<RECT> out(hdr.nCount);
-  if (hdr.nCount) std::memcpy(out.data(), buf.data() + sizeof hdr, hdr.nCount * sizeof(RECT));
-  return out;
-}
+using qvtest::rectsOf;
 
 inline Mask maskOfHrgn(HRGN h, int x0, int y0, int w, int hgt) {
   Mask m(x0, y0, w, hgt);
@@ -92,6 +86,14 @@ inline Mask maskOfClip(GpGraphics* g, int x0, int y0, int w, int h) {
   Mask m = maskOfRegion(r, g, x0, y0, w, h);
   GdipDeleteRegion(r);
   return m;
+}
+
+// Expects the rectangle to be (x, y, w, h).
+inline void expectRect(const Gdiplus::RectF& r, float x, float y, float w, float h) {
+  EXPECT_FLOAT_EQ(r.X, x);
+  EXPECT_FLOAT_EQ(r.Y, y);
+  EXPECT_FLOAT_EQ(r.Width, w);
+  EXPECT_FLOAT_EQ(r.Height, h);
 }
 
 // A number in [lo, hi) from the raw generator (the standard distributions

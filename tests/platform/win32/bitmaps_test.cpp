@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "common/handle_table.h"
+#include "support/dib.h"
 #include "win32/win32_internal.h"
 #include "windows.h"
 
 namespace {
 
-BITMAPINFO dibInfo(int width, int height, int bitCount) {
-  BITMAPINFO bmi;
-  std::memset(&bmi, 0, sizeof bmi);
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = width;
-  bmi.bmiHeader.biHeight = height;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = WORD(bitCount);
-  bmi.bmiHeader.biCompression = BI_RGB;
-  return bmi;
-}
+using qvtest::dibInfo;
 
 uint32_t wordAt(const void* base, size_t offset) {
   uint32_t v;

@@ -2,25 +2,16 @@
 // resolution, DCs over platform memory.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "common/handle_table.h"
+#include "support/dib.h"
 #include "win32/win32_internal.h"
 #include "windows.h"
 
 namespace {
 
 HBITMAP newDib(int w, int h) {
-  BITMAPINFO bmi;
-  std::memset(&bmi, 0, sizeof bmi);
-  bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bmi.bmiHeader.biWidth = w;
-  bmi.bmiHeader.biHeight = -h;
-  bmi.bmiHeader.biPlanes = 1;
-  bmi.bmiHeader.biBitCount = 32;
-  bmi.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  return CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  return qvtest::createDibSection(w, h, 32, false, &bits);
 }
 
 // Handles that were never handed out: unaligned, out of range, and an

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/handle_table.h"
+#include "support/regions.h"
 #include "win32/win32_internal.h"
 #include "windows.h"
 
@@ -24,16 +25,7 @@ struct Rgn {
   HRGN h;
 };
 
-std::vector<RECT> rectsOf(HRGN h) {
-  DWORD need = GetRegionData(h, 0, nullptr);
-  std::vector<unsigned char> buf(need);
-  if (need < sizeof(RGNDATAHEADER) || GetRegionData(h, need, reinterpret_cast<RGNDATA*>(buf.data())) != need) return {};
-  RGNDATAHEADER hdr;
-  std::memcpy(&hdr, buf.data(), sizeof hdr);
-  std::vector<RECT> out(hdr.nCount);
-  if (hdr.nCount) std::memcpy(out.data(), buf.data() + sizeof hdr, hdr.nCount * sizeof(RECT));
-  return out;
-}
+using qvtest::rectsOf;
 
 bool sameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
