@@ -1,6 +1,7 @@
 #include "map_scene.h"
 
 #include "map_imagery.h"
+#include "map_labels.h"
 #include "map_patterns.h"
 
 namespace qvmap {
@@ -25,7 +26,8 @@ int renderMap(QVGdiPlus& facade, HDC dc) {
     drawMapFurniture(paint);
     drawAntiAliasPanel(paint);
     drawLegend(paint);
-    failures = paint.failures() + patternFailures + imageryFailures;
+    const int labelFailures = drawLabels(paint);
+    failures = paint.failures() + patternFailures + imageryFailures + labelFailures;
   }  // pens and brushes go before the surface
   facade.Flush(surface);
   facade.DeleteGraphics(&surface);

@@ -22,12 +22,8 @@ GpStatus WINGDIPAPI GdipDeleteBrush(GpBrush* brush) {
   return destroy<KindsOf<Kind::BrushSolid, Kind::BrushHatch, Kind::BrushTexture>>(brush);
 }
 GpStatus WINGDIPAPI GdipDeleteFont(GpFont* font) { return destroy<KindsOf<Kind::Font>>(font); }
-GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* family) { return destroy<KindsOf<Kind::FontFamily>>(family); }
 GpStatus WINGDIPAPI GdipDeletePath(GpPath* path) { return destroy<KindsOf<Kind::Path>>(path); }
 GpStatus WINGDIPAPI GdipDeleteRegion(GpRegion* region) { return destroy<KindsOf<Kind::GdipRegion>>(region); }
-GpStatus WINGDIPAPI GdipDeleteStringFormat(GpStringFormat* format) {
-  return destroy<KindsOf<Kind::StringFormat>>(format);
-}
 GpStatus WINGDIPAPI GdipDisposeImageAttributes(GpImageAttributes* attributes) {
   return destroy<KindsOf<Kind::ImageAttributes>>(attributes);
 }

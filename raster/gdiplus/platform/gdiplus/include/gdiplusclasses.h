@@ -501,8 +501,15 @@ class Pen : public GdiplusBase {
   mutable Status lastResult;
 };
 
+class FontCollection;  // only the installed fonts are known: pass null
+
 class FontFamily : public GdiplusBase {
  public:
+  FontFamily() : nativeFamily(nullptr), lastResult(NotImplemented) {}
+  FontFamily(const WCHAR* name, const FontCollection* fontCollection = nullptr)
+      : nativeFamily(nullptr), lastResult(Ok) {
+    lastResult = fontCollection ? NotImplemented : GdipCreateFontFamilyFromName(name, nullptr, &nativeFamily);
+  }
   ~FontFamily() { GdipDeleteFontFamily(nativeFamily); }
   FontFamily(const FontFamily&) = delete;
   FontFamily& operator=(const FontFamily&) = delete;
@@ -510,12 +517,87 @@ class FontFamily : public GdiplusBase {
 
   FontFamily(GpFontFamily* native, Status status) : nativeFamily(native), lastResult(status) {}
 
+  // The generic families live for the process; never delete them.
+  static const FontFamily* GenericSansSerif() {
+    static FontFamily* const record = new FontFamily(nullptr, Ok);
+    return Generic(record, GdipGetGenericFontFamilySansSerif);
+  }
+  static const FontFamily* GenericSerif() {
+    static FontFamily* const record = new FontFamily(nullptr, Ok);
+    return Generic(record, GdipGetGenericFontFamilySerif);
+  }
+  static const FontFamily* GenericMonospace() {
+    static FontFamily* const record = new FontFamily(nullptr, Ok);
+    return Generic(record, GdipGetGenericFontFamilyMonospace);
+  }
+
+  FontFamily* Clone() const {
+    GpFontFamily* f = nullptr;
+    if (SetStatus(GdipCloneFontFamily(nativeFamily, &f)) != Ok) return nullptr;
+    FontFamily* r = new FontFamily(f, Ok);
+    if (!r) GdipDeleteFontFamily(f);
+    return r;
+  }
+  BOOL IsAvailable() const { return nativeFamily != nullptr; }
+  Status GetFamilyName(WCHAR name[LF_FACESIZE], LANGID language = 0) const {
+    return SetStatus(GdipGetFamilyName(nativeFamily, name, language));
+  }
+  BOOL IsStyleAvailable(INT style) const {
+    BOOL r = FALSE;
+    return SetStatus(GdipIsStyleAvailable(nativeFamily, style, &r)) == Ok ? r : FALSE;
+  }
+  UINT16 GetEmHeight(INT style) const { return Metric(GdipGetEmHeight, style); }
+  UINT16 GetCellAscent(INT style) const { return Metric(GdipGetCellAscent, style); }
+  UINT16 GetCellDescent(INT style) const { return Metric(GdipGetCellDescent, style); }
+  UINT16 GetLineSpacing(INT style) const { return Metric(GdipGetLineSpacing, style); }
+
   GpFontFamily* nativeFamily;
   mutable Status lastResult;
+
+ private:
+  typedef GpStatus(WINGDIPAPI* MetricCall)(const GpFontFamily*, INT, UINT16*);
+  UINT16 Metric(MetricCall call, INT style) const {
+    UINT16 v = 0;
+    SetStatus(call(nativeFamily, style, &v));
+    return v;
+  }
+  // One record per generic family and process, never freed, around the
+  // platform's own generic family (which a delete call leaves alive). The
+  // native is fetched again on every call, since a restart of the platform
+  // makes a new one.
+  static const FontFamily* Generic(FontFamily* record, GpStatus(WINGDIPAPI* get)(GpFontFamily**)) {
+    if (!record) return nullptr;
+    GpFontFamily* f = nullptr;
+    record->lastResult = get(&f);
+    record->nativeFamily = f;
+    return record;
+  }
 };
 
 class Font : public GdiplusBase {
  public:
+  Font(const FontFamily* family, REAL emSize, INT style = FontStyleRegular, Unit unit = UnitPoint)
+      : nativeFont(nullptr), lastResult(Ok) {
+    lastResult = GdipCreateFont(family ? family->nativeFamily : nullptr, emSize, style, unit, &nativeFont);
+  }
+  // As published: an unknown family name falls back to the generic
+  // sans-serif family, and so does a font the named family cannot make.
+  Font(const WCHAR* familyName, REAL emSize, INT style = FontStyleRegular, Unit unit = UnitPoint,
+       const FontCollection* fontCollection = nullptr)
+      : nativeFont(nullptr), lastResult(Ok) {
+    GpFontFamily* family = nullptr;
+    GpFontFamily* generic = nullptr;
+    lastResult = fontCollection ? NotImplemented : GdipCreateFontFamilyFromName(familyName, nullptr, &family);
+    if (lastResult != Ok) lastResult = GdipGetGenericFontFamilySansSerif(&generic);
+    GpFontFamily* use = family ? family : generic;
+    if (lastResult == Ok) lastResult = GdipCreateFont(use, emSize, style, unit, &nativeFont);
+    if (lastResult != Ok && family && GdipGetGenericFontFamilySansSerif(&generic) == Ok)
+      lastResult = GdipCreateFont(generic, emSize, style, unit, &nativeFont);
+    if (family) GdipDeleteFontFamily(family);
+  }
+  Font(HDC hdc, const LOGFONTA* logfont) : nativeFont(nullptr), lastResult(Ok) {
+    lastResult = GdipCreateFontFromLogfontA(hdc, logfont, &nativeFont);
+  }
   ~Font() { GdipDeleteFont(nativeFont); }
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -523,12 +605,58 @@ class Font : public GdiplusBase {
 
   Font(GpFont* native, Status status) : nativeFont(native), lastResult(status) {}
 
+  Font* Clone() const {
+    GpFont* f = nullptr;
+    if (SetStatus(GdipCloneFont(nativeFont, &f)) != Ok) return nullptr;
+    Font* r = new Font(f, Ok);
+    if (!r) GdipDeleteFont(f);
+    return r;
+  }
+  BOOL IsAvailable() const { return nativeFont != nullptr; }
+  REAL GetSize() const {
+    REAL v = 0;
+    SetStatus(GdipGetFontSize(nativeFont, &v));
+    return v;
+  }
+  INT GetStyle() const {
+    INT v = 0;
+    SetStatus(GdipGetFontStyle(nativeFont, &v));
+    return v;
+  }
+  Unit GetUnit() const {
+    Unit v = UnitWorld;
+    SetStatus(GdipGetFontUnit(nativeFont, &v));
+    return v;
+  }
+  // Stores a new native family in the caller's record (which must have
+  // none, or one it may drop).
+  Status GetFamily(FontFamily* family) const {
+    if (!family) return SetStatus(InvalidParameter);
+    GpFontFamily* f = nullptr;
+    Status s = SetStatus(GdipGetFamily(nativeFont, &f));
+    if (s == Ok) {
+      GdipDeleteFontFamily(family->nativeFamily);
+      family->nativeFamily = f;
+    }
+    family->lastResult = s;
+    return s;
+  }
+  inline REAL GetHeight(const Graphics* graphics) const;
+  REAL GetHeight(REAL dpi) const {
+    REAL v = 0;
+    SetStatus(GdipGetFontHeightGivenDPI(nativeFont, dpi, &v));
+    return v;
+  }
+
   GpFont* nativeFont;
   mutable Status lastResult;
 };
 
 class StringFormat : public GdiplusBase {
  public:
+  StringFormat(INT formatFlags = 0, LANGID language = 0) : nativeFormat(nullptr), lastResult(Ok) {
+    lastResult = GdipCreateStringFormat(formatFlags, language, &nativeFormat);
+  }
   ~StringFormat() { GdipDeleteStringFormat(nativeFormat); }
   StringFormat(const StringFormat&) = delete;
   StringFormat& operator=(const StringFormat&) = delete;
@@ -536,8 +664,57 @@ class StringFormat : public GdiplusBase {
 
   StringFormat(GpStringFormat* native, Status status) : nativeFormat(native), lastResult(status) {}
 
+  // Records made once per process around the platform's generic formats;
+  // never delete them, clone them to change them.
+  static const StringFormat* GenericTypographic() {
+    static StringFormat* const record = new StringFormat(nullptr, Ok);
+    return Make(record, GdipStringFormatGetGenericTypographic);
+  }
+  static const StringFormat* GenericDefault() {
+    static StringFormat* const record = new StringFormat(nullptr, Ok);
+    return Make(record, GdipStringFormatGetGenericDefault);
+  }
+  StringFormat* Clone() const {
+    GpStringFormat* f = nullptr;
+    if (SetStatus(GdipCloneStringFormat(nativeFormat, &f)) != Ok) return nullptr;
+    StringFormat* r = new StringFormat(f, Ok);
+    if (!r) GdipDeleteStringFormat(f);
+    return r;
+  }
+  Status SetAlignment(StringAlignment align) { return SetStatus(GdipSetStringFormatAlign(nativeFormat, align)); }
+  StringAlignment GetAlignment() const {
+    StringAlignment a = StringAlignmentNear;
+    SetStatus(GdipGetStringFormatAlign(nativeFormat, &a));
+    return a;
+  }
+  Status SetLineAlignment(StringAlignment align) {
+    return SetStatus(GdipSetStringFormatLineAlign(nativeFormat, align));
+  }
+  StringAlignment GetLineAlignment() const {
+    StringAlignment a = StringAlignmentNear;
+    SetStatus(GdipGetStringFormatLineAlign(nativeFormat, &a));
+    return a;
+  }
+  Status SetFormatFlags(INT flags) { return SetStatus(GdipSetStringFormatFlags(nativeFormat, flags)); }
+  INT GetFormatFlags() const {
+    INT f = 0;
+    SetStatus(GdipGetStringFormatFlags(nativeFormat, &f));
+    return f;
+  }
+
   GpStringFormat* nativeFormat;
   mutable Status lastResult;
+
+ private:
+  // The native is fetched again on every call (a restart of the platform
+  // makes a new one); the record itself lives for the process.
+  static const StringFormat* Make(StringFormat* record, GpStatus(WINGDIPAPI* get)(GpStringFormat**)) {
+    if (!record) return nullptr;
+    GpStringFormat* f = nullptr;
+    record->lastResult = get(&f);
+    record->nativeFormat = f;
+    return record;
+  }
 };
 
 class GraphicsPath : public GdiplusBase {
@@ -593,6 +770,16 @@ class GraphicsPath : public GdiplusBase {
   }
   Status AddPolygon(const Point* points, INT count) {
     return SetStatus(GdipAddPathPolygonI(nativePath, points, count));
+  }
+  Status AddString(const WCHAR* string, INT length, const FontFamily* family, INT style, REAL emSize,
+                   const RectF& layoutRect, const StringFormat* format) {
+    return SetStatus(GdipAddPathString(nativePath, string, length, family ? family->nativeFamily : nullptr, style,
+                                       emSize, &layoutRect, format ? format->nativeFormat : nullptr));
+  }
+  Status AddString(const WCHAR* string, INT length, const FontFamily* family, INT style, REAL emSize,
+                   const PointF& origin, const StringFormat* format) {
+    RectF r(origin.X, origin.Y, 0, 0);
+    return AddString(string, length, family, style, emSize, r, format);
   }
   Status AddRectangle(const RectF& r) {
     return SetStatus(GdipAddPathRectangle(nativePath, r.X, r.Y, r.Width, r.Height));
@@ -1110,6 +1297,32 @@ class Graphics : public GdiplusBase {
   Status DrawPath(const Pen* pen, const GraphicsPath* path) {
     return SetStatus(GdipDrawPath(nativeGraphics, nativePenOf(pen), path ? path->nativePath : nullptr));
   }
+  Status DrawString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                    const StringFormat* stringFormat, const Brush* brush) {
+    return SetStatus(GdipDrawString(nativeGraphics, string, length, font ? font->nativeFont : nullptr, &layoutRect,
+                                    stringFormat ? stringFormat->nativeFormat : nullptr,
+                                    brush ? brush->nativeBrush : nullptr));
+  }
+  Status DrawString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
+                    const StringFormat* stringFormat, const Brush* brush) {
+    RectF r(origin.X, origin.Y, 0, 0);
+    return DrawString(string, length, font, r, stringFormat, brush);
+  }
+  Status DrawString(const WCHAR* string, INT length, const Font* font, const PointF& origin, const Brush* brush) {
+    return DrawString(string, length, font, origin, nullptr, brush);
+  }
+  Status MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
+                       const StringFormat* stringFormat, RectF* boundingBox, INT* codepointsFitted = nullptr,
+                       INT* linesFilled = nullptr) const {
+    return SetStatus(GdipMeasureString(nativeGraphics, string, length, font ? font->nativeFont : nullptr,
+                                       &layoutRect, stringFormat ? stringFormat->nativeFormat : nullptr,
+                                       boundingBox, codepointsFitted, linesFilled));
+  }
+  Status MeasureString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
+                       const StringFormat* stringFormat, RectF* boundingBox) const {
+    RectF r(origin.X, origin.Y, 0, 0);
+    return MeasureString(string, length, font, r, stringFormat, boundingBox);
+  }
   static GpBrush* nativeBrushOf(const Brush* b) { return b ? b->nativeBrush : nullptr; }
   static GpPen* nativePenOf(const Pen* p) { return p ? p->nativePen : nullptr; }
   QV_GDIPLUS_STATUS_MEMBERS
@@ -1119,6 +1332,12 @@ class Graphics : public GdiplusBase {
   GpGraphics* nativeGraphics;
   mutable Status lastResult;
 };
+
+inline REAL Font::GetHeight(const Graphics* graphics) const {
+  REAL v = 0;
+  SetStatus(GdipGetFontHeight(nativeFont, graphics ? graphics->nativeGraphics : nullptr, &v));
+  return v;
+}
 
 #undef QV_GDIPLUS_STATUS_MEMBERS
 

@@ -352,6 +352,60 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipIsVisibleRegionPoint(GpRegion* region, REAL 
 QV_GDIP_API GpStatus WINGDIPAPI GdipIsVisibleRegionPointI(GpRegion* region, INT x, INT y, GpGraphics* graphics,
                                                           BOOL* result);
 
+// Text: families resolved through the installed fonts, fonts, string
+// formats, and one-line layout (measured, drawn, or added to a path).
+typedef WORD LANGID;
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(GDIPCONST WCHAR* name, GpFontCollection* fontCollection,
+                                                             GpFontFamily** fontFamily);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneFontFamily(GpFontFamily* fontFamily, GpFontFamily** clonedFontFamily);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetGenericFontFamilySansSerif(GpFontFamily** nativeFamily);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetGenericFontFamilySerif(GpFontFamily** nativeFamily);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetGenericFontFamilyMonospace(GpFontFamily** nativeFamily);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFamilyName(GDIPCONST GpFontFamily* family, WCHAR name[LF_FACESIZE],
+                                                  LANGID language);
+QV_GDIP_API GpStatus WINGDIPAPI GdipIsStyleAvailable(GDIPCONST GpFontFamily* family, INT style,
+                                                     BOOL* isStyleAvailable);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetEmHeight(GDIPCONST GpFontFamily* family, INT style, UINT16* EmHeight);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetCellAscent(GDIPCONST GpFontFamily* family, INT style, UINT16* CellAscent);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetCellDescent(GDIPCONST GpFontFamily* family, INT style, UINT16* CellDescent);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetLineSpacing(GDIPCONST GpFontFamily* family, INT style, UINT16* LineSpacing);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateFont(GDIPCONST GpFontFamily* fontFamily, REAL emSize, INT style,
+                                               Gdiplus::Unit unit, GpFont** font);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateFontFromLogfontA(HDC hdc, GDIPCONST LOGFONTA* logfont, GpFont** font);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneFont(GpFont* font, GpFont** cloneFont);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontSize(GpFont* font, REAL* size);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontUnit(GpFont* font, Gdiplus::Unit* unit);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontStyle(GpFont* font, INT* style);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFamily(GpFont* font, GpFontFamily** family);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontHeight(GDIPCONST GpFont* font, GDIPCONST GpGraphics* graphics,
+                                                  REAL* height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontHeightGivenDPI(GDIPCONST GpFont* font, REAL dpi, REAL* height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateStringFormat(INT formatAttributes, LANGID language,
+                                                       GpStringFormat** format);
+QV_GDIP_API GpStatus WINGDIPAPI GdipStringFormatGetGenericDefault(GpStringFormat** format);
+QV_GDIP_API GpStatus WINGDIPAPI GdipStringFormatGetGenericTypographic(GpStringFormat** format);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCloneStringFormat(GDIPCONST GpStringFormat* format, GpStringFormat** newFormat);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetStringFormatAlign(GpStringFormat* format, Gdiplus::StringAlignment align);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetStringFormatAlign(GDIPCONST GpStringFormat* format,
+                                                         Gdiplus::StringAlignment* align);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetStringFormatLineAlign(GpStringFormat* format, Gdiplus::StringAlignment align);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetStringFormatLineAlign(GDIPCONST GpStringFormat* format,
+                                                             Gdiplus::StringAlignment* align);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetStringFormatFlags(GpStringFormat* format, INT flags);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetStringFormatFlags(GDIPCONST GpStringFormat* format, INT* flags);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST WCHAR* string, INT length,
+                                               GDIPCONST GpFont* font, GDIPCONST Gdiplus::RectF* layoutRect,
+                                               GDIPCONST GpStringFormat* stringFormat, GDIPCONST GpBrush* brush);
+QV_GDIP_API GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* string, INT length,
+                                                  GDIPCONST GpFont* font, GDIPCONST Gdiplus::RectF* layoutRect,
+                                                  GDIPCONST GpStringFormat* stringFormat,
+                                                  Gdiplus::RectF* boundingBox, INT* codepointsFitted,
+                                                  INT* linesFilled);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT length,
+                                                  GDIPCONST GpFontFamily* family, INT style, REAL emSize,
+                                                  GDIPCONST Gdiplus::RectF* layoutRect,
+                                                  GDIPCONST GpStringFormat* format);
+
 // Deletion of the remaining native kinds (their makers come with drawing).
 QV_GDIP_API GpStatus WINGDIPAPI GdipDeletePen(GpPen* pen);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDeleteBrush(GpBrush* brush);

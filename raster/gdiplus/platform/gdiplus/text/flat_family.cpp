@@ -1,0 +1,132 @@
+// Flat API: font families. The generic families are made once per process
+// (again after a restart of the platform) and survive a delete call, which
+// answers Ok and leaves them live, because every wrapper of one deletes it.
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "core/flat_support.h"
+#include "text/text_objects.h"
+
+using namespace qv;
+using namespace qv::gdip;
+using namespace Gdiplus;
+
+namespace {
+
+const text::FamilyData* familyOf(const void* h) {
+  FontFamilyObject* f = lookup<FontFamilyObject>(h);
+  return f ? f->data : nullptr;
+}
+
+GpStatus genericFamily(text::Generic which, GpFontFamily** out) {
+  return guarded([&]() -> GpStatus {
+    if (!out) return InvalidParameter;
+    static std::mutex m;
+    static Handle handles[3] = {0, 0, 0};
+    std::lock_guard<std::mutex> lock(m);
+    Handle& h = handles[int(which)];
+    if (!lookup<FontFamilyObject>(reinterpret_cast<void*>(h))) {
+      const text::FamilyData* data = text::genericFamily(which);
+      if (!data) return FontFamilyNotFound;
+      GpFontFamily* made = nullptr;
+      GpStatus s = publish(std::make_unique<FontFamilyObject>(data, true), &made);
+      if (s != Ok) return s;
+      h = reinterpret_cast<Handle>(made);
+    }
+    *out = reinterpret_cast<GpFontFamily*>(h);
+    return Ok;
+  });
+}
+
+// A metric of the face that the family uses for the style.
+template <class F>
+GpStatus metric(const GpFontFamily* family, INT style, UINT16* out, F&& get) {
+  return guarded([&]() -> GpStatus {
+    const text::FamilyData* d = familyOf(family);
+    if (!d || !out || style < 0 || style > 15) return InvalidParameter;
+    *out = get(*d->forStyle(style).face);
+    return Ok;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(GDIPCONST WCHAR* name, GpFontCollection* fontCollection,
+                                                 GpFontFamily** fontFamily) {
+  return guarded([&]() -> GpStatus {
+    if (!name || !fontFamily) return InvalidParameter;
+    // Only the installed fonts are known; private collections are not made.
+    if (fontCollection) return NotImplemented;
+    std::u16string n;
+    for (size_t i = 0; name[i] != 0 && i < 256; ++i) n.push_back(char16_t(name[i]));
+    const text::FamilyData* data = text::findFamily(n);
+    if (!data) return FontFamilyNotFound;
+    return publish(std::make_unique<FontFamilyObject>(data, false), fontFamily);
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetGenericFontFamilySansSerif(GpFontFamily** nativeFamily) {
+  return genericFamily(text::Generic::SansSerif, nativeFamily);
+}
+GpStatus WINGDIPAPI GdipGetGenericFontFamilySerif(GpFontFamily** nativeFamily) {
+  return genericFamily(text::Generic::Serif, nativeFamily);
+}
+GpStatus WINGDIPAPI GdipGetGenericFontFamilyMonospace(GpFontFamily** nativeFamily) {
+  return genericFamily(text::Generic::Monospace, nativeFamily);
+}
+
+GpStatus WINGDIPAPI GdipCloneFontFamily(GpFontFamily* fontFamily, GpFontFamily** clonedFontFamily) {
+  return guarded([&]() -> GpStatus {
+    const text::FamilyData* d = familyOf(fontFamily);
+    if (!d || !clonedFontFamily) return InvalidParameter;
+    return publish(std::make_unique<FontFamilyObject>(d, false), clonedFontFamily);
+  });
+}
+
+GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* fontFamily) {
+  return guarded([&]() -> GpStatus {
+    FontFamilyObject* f = lookup<FontFamilyObject>(fontFamily);
+    if (!f) return InvalidParameter;
+    if (!f->generic) handles::take(reinterpret_cast<Handle>(fontFamily));
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetFamilyName(GDIPCONST GpFontFamily* family, WCHAR name[LF_FACESIZE], LANGID language) {
+  (void)language;
+  return guarded([&]() -> GpStatus {
+    const text::FamilyData* d = familyOf(family);
+    if (!d || !name) return InvalidParameter;
+    size_t n = d->name.size() < LF_FACESIZE - 1 ? d->name.size() : LF_FACESIZE - 1;
+    for (size_t i = 0; i < n; ++i) name[i] = WCHAR(d->name[i]);
+    name[n] = 0;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipIsStyleAvailable(GDIPCONST GpFontFamily* family, INT style, BOOL* isStyleAvailable) {
+  return guarded([&]() -> GpStatus {
+    if (!familyOf(family) || !isStyleAvailable || style < 0 || style > 15) return InvalidParameter;
+    // Every style is available: a face the family lacks is synthesised.
+    *isStyleAvailable = TRUE;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetEmHeight(GDIPCONST GpFontFamily* family, INT style, UINT16* EmHeight) {
+  return metric(family, style, EmHeight, [](const text::Face& f) { return f.emHeight; });
+}
+GpStatus WINGDIPAPI GdipGetCellAscent(GDIPCONST GpFontFamily* family, INT style, UINT16* CellAscent) {
+  return metric(family, style, CellAscent, [](const text::Face& f) { return f.cellAscent; });
+}
+GpStatus WINGDIPAPI GdipGetCellDescent(GDIPCONST GpFontFamily* family, INT style, UINT16* CellDescent) {
+  return metric(family, style, CellDescent, [](const text::Face& f) { return f.cellDescent; });
+}
+GpStatus WINGDIPAPI GdipGetLineSpacing(GDIPCONST GpFontFamily* family, INT style, UINT16* LineSpacing) {
+  return metric(family, style, LineSpacing, [](const text::Face& f) { return f.lineSpacing; });
+}
+
+}  // extern "C"

@@ -1,0 +1,129 @@
+// Flat API: measuring, drawing and outlining one line of text. All three
+// lay the line out the same way, so that a drawn string and its outline
+// filled with the same brush and smoothing give the same pixels.
+#include <vector>
+
+#include "device/flat_draw_support.h"
+#include "geometry/path_builder.h"
+#include "geometry/path_object.h"
+#include "text/layout.h"
+#include "text/text_access.h"
+
+using namespace qv;
+using namespace qv::gdip;
+using namespace Gdiplus;
+
+namespace {
+
+// Laid-out glyphs of this thread; emptied after each call, kept grown.
+std::vector<text::PlacedGlyph>& glyphStore() {
+  thread_local std::vector<text::PlacedGlyph> v;
+  return v;
+}
+
+struct GlyphsInUse {
+  std::vector<text::PlacedGlyph>& v = glyphStore();
+  ~GlyphsInUse() { v.clear(); }
+};
+
+bool rectUsable(const RectF* r) { return r && rectIsFinite(*r) && r->Width >= 0 && r->Height >= 0; }
+
+// The checks common to the three calls; units receives the text's length.
+bool textUsable(const WCHAR* string, INT length, const RectF* rect, const void* format, int* units) {
+  if (!string || length < -1 || !rectUsable(rect)) return false;
+  if (format && !lookup<StringFormatObject>(format)) return false;
+  *units = text::textUnits(string, length);
+  return true;
+}
+
+const StringFormatObject& formatOr(const void* format, const StringFormatObject& fallback) {
+  const StringFormatObject* f = lookup<StringFormatObject>(format);
+  return f ? *f : fallback;
+}
+
+// Draws with the smoothing that the text hint asks for, whatever the
+// surface's smoothing mode, and puts the mode back afterwards.
+class TextSmoothing {
+ public:
+  explicit TextSmoothing(GraphicsObject& g) : g_(g), saved_(g.settings.smoothingMode) {
+    TextRenderingHint h = g.settings.textRenderingHint;
+    bool singleBit = h == TextRenderingHintSingleBitPerPixel || h == TextRenderingHintSingleBitPerPixelGridFit;
+    g.settings.smoothingMode = singleBit ? SmoothingModeNone : SmoothingModeAntiAlias;
+  }
+  ~TextSmoothing() { g_.settings.smoothingMode = saved_; }
+  TextSmoothing(const TextSmoothing&) = delete;
+  TextSmoothing& operator=(const TextSmoothing&) = delete;
+
+ private:
+  GraphicsObject& g_;
+  SmoothingMode saved_;
+};
+
+}  // namespace
+
+extern "C" {
+
+GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* string, INT length,
+                                      GDIPCONST GpFont* font, GDIPCONST RectF* layoutRect,
+                                      GDIPCONST GpStringFormat* stringFormat, RectF* boundingBox,
+                                      INT* codepointsFitted, INT* linesFilled) {
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    FontObject* f = lookup<FontObject>(font);
+    int units = 0;
+    if (!f || !boundingBox || !textUsable(string, length, layoutRect, stringFormat, &units)) return InvalidParameter;
+    StringFormatObject fallback;
+    GlyphsInUse glyphs;
+    text::Line line;
+    text::layoutLine(string, units, *f->family, f->style, text::emInWorld(*f, g), *layoutRect,
+                     formatOr(stringFormat, fallback), glyphs.v, line);
+    *boundingBox = line.box;
+    if (codepointsFitted) *codepointsFitted = line.unitsFitted;
+    if (linesFilled) *linesFilled = line.lines;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST WCHAR* string, INT length, GDIPCONST GpFont* font,
+                                   GDIPCONST RectF* layoutRect, GDIPCONST GpStringFormat* stringFormat,
+                                   GDIPCONST GpBrush* brush) {
+  return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
+    FontObject* f = lookup<FontObject>(font);
+    int units = 0;
+    if (!f || !textUsable(string, length, layoutRect, stringFormat, &units)) return InvalidParameter;
+    StringFormatObject fallback;
+    GlyphsInUse glyphs;
+    text::Line line;
+    text::layoutLine(string, units, *f->family, f->style, text::emInWorld(*f, g), *layoutRect,
+                     formatOr(stringFormat, fallback), glyphs.v, line);
+    ScratchPath path;
+    (*path).fillMode = FillModeWinding;
+    text::appendOutline(line, glyphs.v, f->style, *path);
+    TextSmoothing smoothing(g);
+    return fillOn(g, *path, b);
+  });
+}
+
+GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT length,
+                                      GDIPCONST GpFontFamily* family, INT style, REAL emSize,
+                                      GDIPCONST RectF* layoutRect, GDIPCONST GpStringFormat* format) {
+  return guarded([&]() -> GpStatus {
+    PathObject* p = lookup<PathObject>(path);
+    FontFamilyObject* fam = lookup<FontFamilyObject>(family);
+    int units = 0;
+    if (!p || !fam || style < 0 || style > 15 || !std::isfinite(emSize) || !(emSize > 0) ||
+        !textUsable(string, length, layoutRect, format, &units))
+      return InvalidParameter;
+    StringFormatObject fallback;
+    GlyphsInUse glyphs;
+    text::Line line;
+    text::layoutLine(string, units, *fam->data, style, emSize, *layoutRect, formatOr(format, fallback), glyphs.v,
+                     line);
+    size_t added = 8;  // the underline and strike-out bars
+    for (const text::PlacedGlyph& pg : glyphs.v) added += pg.glyph->points.size();
+    if (p->data.size() + added > path::kMaxPoints) return OutOfMemory;
+    text::appendOutline(line, glyphs.v, style, p->data);
+    return Ok;
+  });
+}
+
+}  // extern "C"
