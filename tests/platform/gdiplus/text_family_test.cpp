@@ -70,7 +70,9 @@ TEST_F(TextFamilyTest, NamesResolveToTheirMetricCompatibleFaces) {
     EXPECT_EQ(GdipCreateFontFamilyFromName(w(unknown), nullptr, &f), FontFamilyNotFound);
     EXPECT_EQ(f, nullptr);
   }
+  std::u16string longName = u"Arial" + std::u16string(300, u' ');
   GpFontFamily* f = nullptr;
+  EXPECT_EQ(GdipCreateFontFamilyFromName(w(longName.c_str()), nullptr, &f), FontFamilyNotFound);
   EXPECT_EQ(GdipCreateFontFamilyFromName(nullptr, nullptr, &f), InvalidParameter);
   EXPECT_EQ(GdipCreateFontFamilyFromName(w(u"Arial"), nullptr, nullptr), InvalidParameter);
 }

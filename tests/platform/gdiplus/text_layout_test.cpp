@@ -83,6 +83,7 @@ TEST_F(TextLayoutTest, LengthsAndNulsBoundTheText) {
       {u"Hello", -1, 5, 46.67f}, {u"Hello", 3, 3, 30.73f}, {u"Hello", 0, 0, 0},
       {u"He\0llo", 6, 2, 26.18f},  // a NUL ends the text whatever the count
       {u"He\0llo", -1, 2, 26.18f},
+      {u"He\nl", -1, 4, 30.73f},  // one line: a line break takes no room
   };
   for (const auto& c : cases) {
     INT fitted = -1, lines = -1;
@@ -155,8 +156,8 @@ TEST_F(TextLayoutTest, StylesUseTheFamilysFacesOrSynthesiseThem) {
   GpFontFamily* math = family(u"DejaVu Math TeX Gyre");
   UINT16 em = 0;
   ASSERT_EQ(GdipGetEmHeight(math, 0, &em), Ok);
-  // Synthesised bold widens the advance by a 32nd of the em.
-  EXPECT_NEAR(width(math, FontStyleBold, em) - width(math, 0, em), em / 32.0f, 1e-2);
+  // Synthesised bold widens the advance by a 32nd of the em (whole units).
+  EXPECT_NEAR(width(math, FontStyleBold, em) - width(math, 0, em), float(em / 32), 1e-2);
   // Synthesised italic keeps the advance and slants the glyph to the right.
   EXPECT_NEAR(width(math, FontStyleItalic, em), width(math, 0, em), 1e-3);
   RectF upright, slanted;

@@ -66,7 +66,7 @@ bool isSubstitute(const std::string& requested, const std::string& matched) {
 
 struct Match {
   std::string family, file;
-  int index = 0, weight = 0, slant = 0;
+  int index = 0;
 };
 
 bool fcMatch(const std::string& family, int weight, int slant, Match* out) {
@@ -91,8 +91,6 @@ bool fcMatch(const std::string& family, int weight, int slant, Match* out) {
     out->family = reinterpret_cast<const char*>(fam);
     out->file = reinterpret_cast<const char*>(file);
     if (FcPatternGetInteger(m, FC_INDEX, 0, &out->index) != FcResultMatch) out->index = 0;
-    if (FcPatternGetInteger(m, FC_WEIGHT, 0, &out->weight) != FcResultMatch) out->weight = FC_WEIGHT_REGULAR;
-    if (FcPatternGetInteger(m, FC_SLANT, 0, &out->slant) != FcResultMatch) out->slant = FC_SLANT_ROMAN;
   }
   FcPatternDestroy(m);
   return ok;

@@ -23,16 +23,16 @@ GpStatus genericFamily(text::Generic which, GpFontFamily** out) {
   return guarded([&]() -> GpStatus {
     if (!out) return InvalidParameter;
     static std::mutex m;
-    static Handle handles[3] = {0, 0, 0};
+    static Handle made[3] = {0, 0, 0};
     std::lock_guard<std::mutex> lock(m);
-    Handle& h = handles[int(which)];
+    Handle& h = made[int(which)];
     if (!lookup<FontFamilyObject>(reinterpret_cast<void*>(h))) {
       const text::FamilyData* data = text::genericFamily(which);
       if (!data) return FontFamilyNotFound;
-      GpFontFamily* made = nullptr;
-      GpStatus s = publish(std::make_unique<FontFamilyObject>(data, true), &made);
+      GpFontFamily* family = nullptr;
+      GpStatus s = publish(std::make_unique<FontFamilyObject>(data, true), &family);
       if (s != Ok) return s;
-      h = reinterpret_cast<Handle>(made);
+      h = reinterpret_cast<Handle>(family);
     }
     *out = reinterpret_cast<GpFontFamily*>(h);
     return Ok;
@@ -60,8 +60,13 @@ GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(GDIPCONST WCHAR* name, GpFontCo
     if (!name || !fontFamily) return InvalidParameter;
     // Only the installed fonts are known; private collections are not made.
     if (fontCollection) return NotImplemented;
+    // No installed family has a name this long; reading stops there.
+    constexpr size_t kLongestName = 256;
     std::u16string n;
-    for (size_t i = 0; name[i] != 0 && i < 256; ++i) n.push_back(char16_t(name[i]));
+    for (size_t i = 0; name[i] != 0; ++i) {
+      if (i == kLongestName) return FontFamilyNotFound;
+      n.push_back(char16_t(name[i]));
+    }
     const text::FamilyData* data = text::findFamily(n);
     if (!data) return FontFamilyNotFound;
     return publish(std::make_unique<FontFamilyObject>(data, false), fontFamily);

@@ -33,9 +33,9 @@ GpStatus makeFormat(INT flags, StringTrimming trimming, GpStringFormat** out) {
 GpStatus genericFormat(int which, GpStringFormat** out) {
   if (!out) return InvalidParameter;
   static std::mutex m;
-  static Handle handles[2] = {0, 0};
+  static Handle made[2] = {0, 0};
   std::lock_guard<std::mutex> lock(m);
-  Handle& h = handles[which];
+  Handle& h = made[which];
   if (!lookup<StringFormatObject>(reinterpret_cast<void*>(h))) {
     auto f = std::make_unique<StringFormatObject>();
     if (which == 1) {
@@ -43,10 +43,10 @@ GpStatus genericFormat(int which, GpStringFormat** out) {
       f->trimming = StringTrimmingNone;
     }
     f->generic = true;
-    GpStringFormat* made = nullptr;
-    GpStatus s = publish(std::move(f), &made);
+    GpStringFormat* format = nullptr;
+    GpStatus s = publish(std::move(f), &format);
     if (s != Ok) return s;
-    h = reinterpret_cast<Handle>(made);
+    h = reinterpret_cast<Handle>(format);
   }
   *out = reinterpret_cast<GpStringFormat*>(h);
   return Ok;

@@ -62,6 +62,9 @@ void layoutLine(const WCHAR* text, int units, const FamilyData& family, int styl
   double pen = 0, inked = 0;
   for (int i = 0; i < units;) {
     uint32_t c = nextCodePoint(text, units, &i);
+    // One line only: control characters (line breaks, tabs) take no room
+    // and draw nothing, rather than showing the face's missing-glyph box.
+    if (c < 0x20 || c == 0x7F) continue;
     GlyphRef g = glyphOf(sf, c);
     double advance = g->advance * line.scale;
     glyphs.push_back(PlacedGlyph{std::move(g), pen});

@@ -8,7 +8,9 @@
 namespace qv::text {
 
 // Units a font's size may be given in (UnitDisplay is not one).
-inline bool isFontUnit(INT unit) { return unit == Gdiplus::UnitWorld || (unit >= Gdiplus::UnitPixel && unit <= Gdiplus::UnitMillimeter); }
+inline bool isFontUnit(INT unit) {
+  return unit == Gdiplus::UnitWorld || (unit >= Gdiplus::UnitPixel && unit <= Gdiplus::UnitMillimeter);
+}
 
 // Device pixels per unit at a resolution; world and pixel count as pixels.
 inline double pixelsPerUnit(Gdiplus::Unit unit, double dpi) {
