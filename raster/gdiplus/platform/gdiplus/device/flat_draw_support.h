@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/graphics_access.h"
+#include "geometry/units.h"
 #include "paint/brush_object.h"
 #include "paint/pen_copy.h"
 
@@ -93,19 +94,7 @@ inline DrawContext drawContextOf(const GraphicsObject& g) { return DrawContext{g
 
 // Device pixels per unit of a pen's width at the surface's resolution.
 inline double pixelsPerPenUnit(const GraphicsObject& g, Gdiplus::Unit unit) {
-  double dpi = std::sqrt(double(g.dpiX) * double(g.dpiY));
-  switch (unit) {
-    case Gdiplus::UnitPoint:
-      return dpi / 72.0;
-    case Gdiplus::UnitInch:
-      return dpi;
-    case Gdiplus::UnitDocument:
-      return dpi / 300.0;
-    case Gdiplus::UnitMillimeter:
-      return dpi / 25.4;
-    default:  // UnitDisplay and UnitPixel
-      return 1.0;
-  }
+  return pixelsPerUnit(unit, std::sqrt(double(g.dpiX) * double(g.dpiY)));
 }
 
 // Strokes a built path. A pen measured in a real unit (pixels, points,

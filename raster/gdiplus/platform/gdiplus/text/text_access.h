@@ -3,29 +3,16 @@
 
 #include "common/handle_table.h"
 #include "device/graphics_object.h"
+#include "geometry/units.h"
 #include "text/text_objects.h"
 
 namespace qv::text {
 
+using qv::pixelsPerUnit;
+
 // Units a font's size may be given in (UnitDisplay is not one).
 inline bool isFontUnit(INT unit) {
   return unit == Gdiplus::UnitWorld || (unit >= Gdiplus::UnitPixel && unit <= Gdiplus::UnitMillimeter);
-}
-
-// Device pixels per unit at a resolution; world and pixel count as pixels.
-inline double pixelsPerUnit(Gdiplus::Unit unit, double dpi) {
-  switch (unit) {
-    case Gdiplus::UnitPoint:
-      return dpi / 72.0;
-    case Gdiplus::UnitInch:
-      return dpi;
-    case Gdiplus::UnitDocument:
-      return dpi / 300.0;
-    case Gdiplus::UnitMillimeter:
-      return dpi / 25.4;
-    default:
-      return 1.0;
-  }
 }
 
 // The font's em size in the surface's world units: a world-unit font is
