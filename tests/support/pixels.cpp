@@ -33,6 +33,14 @@ uint32_t DibCanvas::at(int x, int y) const {
   return v;
 }
 
+std::vector<uint32_t> DibCanvas::pixels() const {
+  std::vector<uint32_t> v;
+  v.reserve(size_t(width_) * height_);
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) v.push_back(at(x, y));
+  return v;
+}
+
 void DibCanvas::fill(uint32_t argb) {
   if (!bits_) return;
   for (int i = 0; i < width_ * height_; ++i) std::memcpy(bits_ + size_t(i) * 4, &argb, 4);

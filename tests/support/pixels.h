@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "windows.h"
 
@@ -25,6 +26,8 @@ class DibCanvas {
   // The pixel at (x, y) as the host sees it, y counted from the top.
   uint32_t at(int x, int y) const;
   void fill(uint32_t argb);
+  // The whole picture, top row first, as the host sees it.
+  std::vector<uint32_t> pixels() const;
   // Number of pixels equal to argb (ignoring the alpha byte when asked).
   int count(uint32_t argb, bool ignoreAlpha = false) const;
   // Writes the picture as <QV_TEST_OUTPUT or .>/<name>.png; answers the path.

@@ -72,12 +72,7 @@ class DrawTest : public PlatformTest {
     return bad;
   }
   // The whole picture, to compare two ways of drawing the same thing.
-  std::vector<uint32_t> picture() const {
-    std::vector<uint32_t> v;
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) v.push_back(canvas_.at(x, y));
-    return v;
-  }
+  std::vector<uint32_t> picture() const { return canvas_.pixels(); }
   void clear() { canvas_.fill(0xFFFFFFFFu); }
 
   qvtest::DibCanvas canvas_{kSize, kSize};

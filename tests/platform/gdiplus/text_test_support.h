@@ -79,12 +79,8 @@ class TextTest : public PlatformTest {
   }
   static const WCHAR* w(const char16_t* s) { return reinterpret_cast<const WCHAR*>(s); }
 
-  std::vector<uint32_t> picture() const {
-    std::vector<uint32_t> v;
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) v.push_back(canvas_.at(x, y));
-    return v;
-  }
+  // The whole picture, to compare two ways of drawing the same thing.
+  std::vector<uint32_t> picture() const { return canvas_.pixels(); }
   int litCount() const { return kWidth * kHeight - canvas_.count(0xFFFFFFu, true); }
   bool lit(int x, int y) const { return (canvas_.at(x, y) & 0xFFFFFFu) != 0xFFFFFFu; }
   int litInRow(int y, int x0, int x1) const {

@@ -126,6 +126,27 @@ GpStatus drawAtPhysicalSize(GpGraphics* graphics, GpImage* image, REAL x, REAL y
   });
 }
 
+// An image placed by three corners (top-left, top-right, bottom-left), of
+// the whole image or of a source rectangle.
+template <class P>
+GpStatus drawOnPoints(GpGraphics* graphics, GpImage* image, const P* points, INT count, const Gdiplus::RectF* source,
+                      GpUnit unit, GDIPCONST GpImageAttributes* attributes, Gdiplus::DrawImageAbort callback,
+                      void* callbackData) {
+  Request q;
+  GpStatus s = guarded([&] { return pointsRequest(points, count, &q); });
+  if (s != Ok) return s;
+  if (source) {
+    q.source = *source;
+    q.unit = unit;
+  } else {
+    q.wholeImage = true;
+  }
+  q.attributes = attributes;
+  q.callback = callback;
+  q.callbackData = callbackData;
+  return drawRequest(graphics, image, q);
+}
+
 }  // namespace
 
 extern "C" {
@@ -150,18 +171,12 @@ GpStatus WINGDIPAPI GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT
 
 GpStatus WINGDIPAPI GdipDrawImagePoints(GpGraphics* graphics, GpImage* image, GDIPCONST GpPointF* dstpoints,
                                         INT count) {
-  Request q;
-  q.wholeImage = true;
-  GpStatus s = guarded([&] { return pointsRequest(dstpoints, count, &q); });
-  return s != Ok ? s : drawRequest(graphics, image, q);
+  return drawOnPoints(graphics, image, dstpoints, count, nullptr, Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
 }
 
 GpStatus WINGDIPAPI GdipDrawImagePointsI(GpGraphics* graphics, GpImage* image, GDIPCONST GpPoint* dstpoints,
                                          INT count) {
-  Request q;
-  q.wholeImage = true;
-  GpStatus s = guarded([&] { return pointsRequest(dstpoints, count, &q); });
-  return s != Ok ? s : drawRequest(graphics, image, q);
+  return drawOnPoints(graphics, image, dstpoints, count, nullptr, Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
 }
 
 GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty, REAL dstwidth,
@@ -190,30 +205,16 @@ GpStatus WINGDIPAPI GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image
                                             REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, GpUnit srcUnit,
                                             GDIPCONST GpImageAttributes* imageAttributes,
                                             Gdiplus::DrawImageAbort callback, void* callbackData) {
-  Request q;
-  GpStatus s = guarded([&] { return pointsRequest(points, count, &q); });
-  if (s != Ok) return s;
-  q.source = Gdiplus::RectF(srcx, srcy, srcwidth, srcheight);
-  q.unit = srcUnit;
-  q.attributes = imageAttributes;
-  q.callback = callback;
-  q.callbackData = callbackData;
-  return drawRequest(graphics, image, q);
+  const Gdiplus::RectF source(srcx, srcy, srcwidth, srcheight);
+  return drawOnPoints(graphics, image, points, count, &source, srcUnit, imageAttributes, callback, callbackData);
 }
 
 GpStatus WINGDIPAPI GdipDrawImagePointsRectI(GpGraphics* graphics, GpImage* image, GDIPCONST GpPoint* points, INT count,
                                              INT srcx, INT srcy, INT srcwidth, INT srcheight, GpUnit srcUnit,
                                              GDIPCONST GpImageAttributes* imageAttributes,
                                              Gdiplus::DrawImageAbort callback, void* callbackData) {
-  Request q;
-  GpStatus s = guarded([&] { return pointsRequest(points, count, &q); });
-  if (s != Ok) return s;
-  q.source = Gdiplus::RectF(REAL(srcx), REAL(srcy), REAL(srcwidth), REAL(srcheight));
-  q.unit = srcUnit;
-  q.attributes = imageAttributes;
-  q.callback = callback;
-  q.callbackData = callbackData;
-  return drawRequest(graphics, image, q);
+  const Gdiplus::RectF source{REAL(srcx), REAL(srcy), REAL(srcwidth), REAL(srcheight)};
+  return drawOnPoints(graphics, image, points, count, &source, srcUnit, imageAttributes, callback, callbackData);
 }
 
 }  // extern "C"
