@@ -62,6 +62,16 @@ class Device {
     return onFillPath(path, brush, ctx);
   }
 
+  // Fills the path, which the run describes exactly (see currentRun), with
+  // the brush by the path's rule. Devices may reuse work done for the run's
+  // outlines at earlier calls; the pixels stay those of fillPath within
+  // the anti-aliasing of the edges.
+  Gdiplus::Status fillRun(const OutlineRun& run, const PathData& path, const BrushObject& brush,
+                          const DrawContext& ctx) {
+    if (ctx.settings.clip.isEmpty() || path.empty()) return Gdiplus::Ok;
+    return onFillRun(run, path, brush, ctx);
+  }
+
   // Strokes every figure of the path (world coordinates) with the pen.
   Gdiplus::Status strokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
     if (ctx.settings.clip.isEmpty() || path.empty()) return Gdiplus::Ok;
@@ -93,6 +103,11 @@ class Device {
  private:
   virtual Gdiplus::Status onClear(Gdiplus::ARGB color, const GraphicsSettings& s) = 0;
   virtual Gdiplus::Status onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) = 0;
+  // Devices that keep nothing per outline fill the path.
+  virtual Gdiplus::Status onFillRun(const OutlineRun&, const PathData& path, const BrushObject& brush,
+                                    const DrawContext& ctx) {
+    return onFillPath(path, brush, ctx);
+  }
   virtual Gdiplus::Status onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) = 0;
   virtual Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
                                       const DrawContext& ctx) = 0;

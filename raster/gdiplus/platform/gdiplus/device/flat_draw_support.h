@@ -113,9 +113,18 @@ inline GpStatus strokeOn(GraphicsObject& g, const PathData& path, const PenObjec
   return g.device->strokePath(path, world, ctx);
 }
 
+// Fills a built path; one that still holds the outlines it was built from
+// goes to the device as their run.
 inline GpStatus fillOn(GraphicsObject& g, const PathData& path, const BrushObject& brush) {
   if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
+  if (const OutlineRun* run = currentRun(path)) return g.device->fillRun(*run, path, brush, drawContextOf(g));
   return g.device->fillPath(path, brush, drawContextOf(g));
+}
+
+// Fills a path that run describes exactly.
+inline GpStatus fillRunOn(GraphicsObject& g, const OutlineRun& run, const PathData& path, const BrushObject& brush) {
+  if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
+  return g.device->fillRun(run, path, brush, drawContextOf(g));
 }
 
 }  // namespace qv::gdip

@@ -17,6 +17,8 @@ class RasterDevice : public Device {
  private:
   Gdiplus::Status onClear(Gdiplus::ARGB color, const GraphicsSettings& s) override;
   Gdiplus::Status onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) override;
+  Gdiplus::Status onFillRun(const OutlineRun& run, const PathData& path, const BrushObject& brush,
+                            const DrawContext& ctx) override;
   Gdiplus::Status onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) override;
   Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
                               const DrawContext& ctx) override;

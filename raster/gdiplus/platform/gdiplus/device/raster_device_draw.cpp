@@ -2,9 +2,12 @@
 // quarter pixel), are filled by the raster module with the brush's colours,
 // cut by the clip and composited by the surface's mode.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
+#include <vector>
 
+#include "device/outline_masks.h"
 #include "device/raster_device.h"
 #include "geometry/flatten.h"
 #include "paint/brush_object.h"
@@ -69,6 +72,69 @@ Status RasterDevice::onFillPath(const PathData& path, const BrushObject& brush, 
     flattenPath(path, deviceMatrix(ctx), kFlatness, &*shape);
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
     return raster::fillContours(*shape, ruleOf(path.fillMode), ctx.antialias(), paint, target);
+  });
+}
+
+namespace {
+
+// The masks of one run's pieces, and where they land; kept for the thread.
+struct RunMasks {
+  std::vector<std::shared_ptr<const raster::CoverageMask>> held;
+  std::vector<raster::PlacedMask> placed;
+};
+
+// Pieces this far from the device origin are filled as paths.
+constexpr double kFarthestMask = 1e9;
+
+// Each piece lands on its cached mask at the nearest subpixel phase; false
+// when a piece has no mask (too large, too far), and the run is filled as
+// its path instead.
+bool placeMasks(const OutlineRun& run, const Matrix2D& toDevice, raster::FillRule rule, RunMasks& out) {
+  for (const OutlinePiece& piece : run.pieces) {
+    const Matrix2D m = piece.place.then(toDevice);
+    if (!m.isFinite() || std::fabs(m.dx) > kFarthestMask || std::fabs(m.dy) > kFarthestMask) return false;
+    double ix = std::floor(m.dx), iy = std::floor(m.dy);
+    int px = int((m.dx - ix) * kMaskPhases + 0.5), py = int((m.dy - iy) * kMaskPhases + 0.5);
+    if (px == kMaskPhases) {
+      px = 0;
+      ix += 1;
+    }
+    if (py == kMaskPhases) {
+      py = 0;
+      iy += 1;
+    }
+    std::shared_ptr<const raster::CoverageMask> mask = outlineMask(piece, m, px, py, rule);
+    if (!mask) return false;
+    if (!mask->width) continue;
+    out.placed.push_back(raster::PlacedMask{mask.get(), int32_t(ix), int32_t(iy)});
+    out.held.push_back(std::move(mask));
+  }
+  return true;
+}
+
+}  // namespace
+
+// Anti-aliased runs are filled from their pieces' cached masks; aliased
+// ones (whose pixels follow the exact position) as their path.
+Status RasterDevice::onFillRun(const OutlineRun& run, const PathData& path, const BrushObject& brush,
+                               const DrawContext& ctx) {
+  if (!ctx.antialias()) return onFillPath(path, brush, ctx);
+  return orOutOfMemory([&] {
+    thread_local RunMasks masks;
+    struct Emptied {
+      RunMasks& m;
+      ~Emptied() {
+        m.held.clear();
+        m.placed.clear();
+      }
+    } emptied{masks};
+    if (!placeMasks(run, deviceMatrix(ctx), ruleOf(path.fillMode), masks)) return onFillPath(path, brush, ctx);
+    std::unique_ptr<SpanSource> source;
+    raster::Paint paint;
+    Status s = paintOf(brush, ctx, &source, &paint);
+    if (s != Ok) return s;
+    raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
+    return raster::fillMasks(masks.placed.data(), masks.placed.size(), paint, target);
   });
 }
 

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "geometry/outline_run.h"
 #include "gdiplustypes.h"
 
 namespace qv {
@@ -17,6 +19,9 @@ struct PathData {
   // The next point added starts a new figure (after a close, a start call,
   // or on an empty path).
   bool startNewFigure = true;
+  // The outlines the path was built from, while it holds just them (see
+  // currentRun); shared by copies of the path, never changed.
+  std::shared_ptr<const PathRun> run;
 
   size_t size() const { return points.size(); }
   bool empty() const { return points.empty(); }
@@ -25,6 +30,7 @@ struct PathData {
     types.clear();
     fillMode = Gdiplus::FillModeAlternate;
     startNewFigure = true;
+    run.reset();
   }
 };
 

@@ -123,8 +123,15 @@ void solidRun(uint32_t* d, int n, const SolidColor& s, uint32_t cover) {
 
 template <class Op>
 void solidCovers(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers) {
-  for (int i = 0; i < n; ++i)
-    if (uint32_t c = covers[i]) d[i] = Op::apply(d[i], Op::prepare(s.premultiplied, s.straight, c));
+  // Full coverage recurs inside shapes: it is prepared once.
+  const typename Op::Prepared full = Op::prepare(s.premultiplied, s.straight, 255);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t c = covers[i];
+    if (c == 255)
+      d[i] = Op::apply(d[i], full);
+    else if (c)
+      d[i] = Op::apply(d[i], Op::prepare(s.premultiplied, s.straight, c));
+  }
 }
 
 template <class Op>

@@ -61,21 +61,7 @@ PixelBox pixelsTouched(const Bounds& b) {
                   clamp(std::floor(b.y1 + 0.5) + 1)};
 }
 
-namespace {
-
-// What every fill sets up: the loops, the clip, the boxes, the colours.
-struct FillSetup {
-  Status status = Ok;
-  const Kernels* kernels = nullptr;
-  // Pixels of the target the shape can touch: the anti-aliasing pass clips
-  // its geometry to them, whatever the clip, so that the clip never moves
-  // coverage.
-  PixelBox geometry;
-  // The part of those inside the clip's bounds: the pixels worth sweeping.
-  PixelBox wanted;
-};
-
-FillSetup setUp(const Bounds& bounds, bool antialias, const Paint& paint, const Target& target, Scratch& sc) {
+FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, const Target& target, Scratch& sc) {
   FillSetup f;
   f.kernels = kernelsFor(target.format, target.mode);
   if (!f.kernels) {
@@ -102,6 +88,8 @@ FillSetup setUp(const Bounds& bounds, bool antialias, const Paint& paint, const 
     sc.colors.resize(size_t(f.wanted.x1 - f.wanted.x0));
   return f;
 }
+
+namespace {
 
 // A shape too complex for one pass is cut into bands of rows, each swept
 // on its own; only a single row too complex for the cell limit fails (the
@@ -132,7 +120,7 @@ Status fillWith(const Contours& shape, FillRule rule, bool antialias, const Pain
   Status s = measurePoints(shape.points.data(), shape.points.size(), &bounds);
   if (s != Ok) return s;
   Scratch& sc = scratch();
-  FillSetup f = setUp(bounds, antialias, paint, target, sc);
+  FillSetup f = setUpFill(bounds, antialias, paint, target, sc);
   if (f.status != Ok || f.wanted.empty()) return f.status;
 
   Blitter blitter(target, *f.kernels, paint, sc.clip, sc.colors.data());
@@ -184,7 +172,7 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
   if (s != Ok) return s;
   if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) bounds.empty = true;
   Scratch& sc = scratch();
-  FillSetup f = setUp(bounds, antialias, paint, target, sc);
+  FillSetup f = setUpFill(bounds, antialias, paint, target, sc);
   if (f.status != Ok || f.wanted.empty()) return f.status;
   Blitter blitter(target, *f.kernels, paint, sc.clip, sc.colors.data());
   const PixelBox& box = f.wanted;

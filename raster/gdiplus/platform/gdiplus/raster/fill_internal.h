@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "raster/blitter.h"
 #include "raster/clip_rows.h"
 #include "raster/raster.h"
 
@@ -20,6 +21,23 @@ Gdiplus::Status measurePoints(const PointD* points, size_t count, Bounds* out);
 
 // The pixels a shape within b can touch (anti-aliased, so aliased too).
 PixelBox pixelsTouched(const Bounds& b);
+
+struct Scratch;
+
+// What every fill sets up: the loops, the clip, the boxes, the colours.
+struct FillSetup {
+  Gdiplus::Status status = Gdiplus::Ok;
+  const Kernels* kernels = nullptr;
+  // Pixels of the target the shape can touch: the anti-aliasing pass clips
+  // its geometry to them, whatever the clip, so that the clip never moves
+  // coverage.
+  PixelBox geometry;
+  // The part of those inside the clip's bounds: the pixels worth sweeping.
+  PixelBox wanted;
+};
+
+// Readies the thread's scratch for a fill of a shape within bounds.
+FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, const Target& target, Scratch& sc);
 
 struct FillOptions {
   // Cell blocks of the anti-aliasing pass; 0 takes the thread's rasterizer

@@ -16,6 +16,7 @@
 #include "geometry/path_object.h"
 #include "paint/pen_object.h"
 #include "raster/raster.h"
+#include "raster/widened_outlines.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -34,16 +35,7 @@ GpStatus replaceByOutline(PathData& path, const Contours& outline) {
     if (std::fabs(p.x) > FLT_MAX || std::fabs(p.y) > FLT_MAX) return Gdiplus::ValueOverflow;
   PathData widened;
   widened.fillMode = Gdiplus::FillModeWinding;
-  widened.points.reserve(outline.points.size());
-  widened.types.reserve(outline.points.size());
-  for (const Contours::Figure& f : outline.figures) {
-    if (f.end - f.begin < 2) continue;
-    for (uint32_t i = f.begin; i < f.end; ++i) {
-      widened.points.push_back(Gdiplus::PointF(float(outline.points[i].x), float(outline.points[i].y)));
-      widened.types.push_back(i == f.begin ? uint8_t(Gdiplus::PathPointTypeStart) : uint8_t(Gdiplus::PathPointTypeLine));
-    }
-    widened.types.back() |= uint8_t(Gdiplus::PathPointTypeCloseSubpath);
-  }
+  raster::appendPolygons(outline, widened.points, widened.types);
   widened.startNewFigure = true;
   path = std::move(widened);
   return Ok;
@@ -66,9 +58,13 @@ GpStatus WINGDIPAPI GdipWidenPath(GpPath* nativePath, GpPen* pen, GpMatrix* matr
     }
     if (!isFiniteNumber(flatness) || flatness < 0) return InvalidParameter;
     if (path->data.empty()) return Ok;
+    const raster::StrokeStyle style = raster::strokeStyleOf(*p);
+    const double tolerance = std::max(double(flatness), kFinestFlatness);
+    // The glyphs of a text path widen one cached glyph at a time.
+    if (const OutlineRun* run = currentRun(path->data))
+      if (m.isIdentity() && raster::widenRun(*run, style, tolerance, path::kMaxPoints, path->data)) return Ok;
     raster::ScratchContours outline;
-    GpStatus s = raster::strokeOutline(path->data, m, raster::strokeStyleOf(*p), Matrix2D(),
-                                       std::max(double(flatness), kFinestFlatness), &*outline);
+    GpStatus s = raster::strokeOutline(path->data, m, style, Matrix2D(), tolerance, &*outline);
     if (s != Ok) return s;
     return replaceByOutline(path->data, *outline);
   });

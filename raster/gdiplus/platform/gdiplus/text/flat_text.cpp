@@ -1,6 +1,8 @@
 // Flat API: measuring, drawing and outlining one line of text. All three
 // lay the line out the same way, so that a drawn string and its outline
 // filled with the same brush and smoothing give the same pixels.
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "device/flat_draw_support.h"
@@ -24,6 +26,16 @@ std::vector<text::PlacedGlyph>& glyphStore() {
 struct GlyphsInUse {
   std::vector<text::PlacedGlyph>& v = glyphStore();
   ~GlyphsInUse() { v.clear(); }
+};
+
+// The run of this thread's DrawString call; emptied after it.
+struct RunInUse {
+  OutlineRun& run = store();
+  ~RunInUse() { run.pieces.clear(); }
+  static OutlineRun& store() {
+    thread_local OutlineRun r;
+    return r;
+  }
 };
 
 bool rectUsable(const RectF* r) { return r && rectIsFinite(*r) && r->Width >= 0 && r->Height >= 0; }
@@ -99,6 +111,8 @@ GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST WCHAR* string
     (*path).fillMode = FillModeWinding;
     text::appendOutline(line, glyphs.v, f->style, *path);
     TextSmoothing smoothing(g);
+    RunInUse run;
+    if (text::describeOutline(line, glyphs.v, f->style, run.run)) return fillRunOn(g, run.run, *path, b);
     return fillOn(g, *path, b);
   });
 }
@@ -121,7 +135,23 @@ GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT
     size_t added = 8;  // the underline and strike-out bars
     for (const text::PlacedGlyph& pg : glyphs.v) added += pg.glyph->points.size();
     if (p->data.size() + added > path::kMaxPoints) return OutOfMemory;
+    const bool wasEmpty = p->data.empty();
     text::appendOutline(line, glyphs.v, style, p->data);
+    // A path of just this text remembers its glyphs, so that fills and
+    // widenings of it can reuse what was done for them before.
+    p->data.run.reset();
+    if (wasEmpty) {
+      try {
+        auto made = std::make_shared<PathRun>();
+        if (text::describeOutline(line, glyphs.v, style, made->run)) {
+          made->points = p->data.points;
+          made->types = p->data.types;
+          p->data.run = std::move(made);
+        }
+      } catch (const std::bad_alloc&) {
+        // The text is added all the same; it is only not remembered.
+      }
+    }
     return Ok;
   });
 }

@@ -1,6 +1,8 @@
 // Loading glyphs through FreeType and keeping them.
 #include "text/glyph_cache.h"
 
+#include "geometry/outline_run.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -83,6 +85,7 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 std::shared_ptr<Glyph> load(const StyledFace& sf, uint32_t codePoint) {
   auto g = std::make_shared<Glyph>();
+  g->id = newOutlineId();
   auto f = static_cast<FT_Face>(sf.face->ftFace);
   FT_UInt index = FT_Get_Char_Index(f, codePoint);
   if (FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return g;

@@ -22,6 +22,7 @@ struct Glyph {
   // outlines run the other way). Bars drawn with the glyphs follow it, so
   // that where they overlap a winding fill adds rather than cancels.
   bool clockwise = true;
+  uint64_t id = 0;  // the outline's id (geometry/outline_run.h)
 };
 
 using GlyphRef = std::shared_ptr<const Glyph>;

@@ -2,6 +2,7 @@
 #include "text/layout.h"
 
 #include <climits>
+#include <cstring>
 
 namespace qv::text {
 
@@ -96,15 +97,40 @@ void appendOutline(const Line& line, const std::vector<PlacedGlyph>& glyphs, int
   path.startNewFigure = true;
 }
 
-static void appendFigures(const Line& line, const std::vector<PlacedGlyph>& glyphs, int style, PathData& path) {
-  const double s = line.scale, base = line.baseline;
+bool describeOutline(const Line& line, const std::vector<PlacedGlyph>& glyphs, int style, OutlineRun& run) {
+  run.pieces.clear();
+  if (style & (Gdiplus::FontStyleUnderline | Gdiplus::FontStyleStrikeout)) return false;
+  // appendFigures maps design point (u, v) to (x + u s, baseline - v s).
+  const double s = line.scale;
   for (const PlacedGlyph& p : glyphs) {
     const Glyph& g = *p.glyph;
-    path.points.reserve(path.points.size() + g.points.size());
-    for (size_t i = 0; i < g.points.size(); ++i) {
-      path.points.push_back(Gdiplus::PointF(float(p.x + g.points[i].X * s), float(base - g.points[i].Y * s)));
-      path.types.push_back(g.types[i]);
-    }
+    if (g.points.empty()) continue;
+    OutlinePiece piece;
+    piece.owner = p.glyph;
+    piece.points = g.points.data();
+    piece.types = g.types.data();
+    piece.count = g.points.size();
+    piece.id = g.id;
+    piece.place = Matrix2D{s, 0, 0, -s, p.x, line.baseline};
+    run.pieces.push_back(std::move(piece));
+  }
+  return true;
+}
+
+static void appendFigures(const Line& line, const std::vector<PlacedGlyph>& glyphs, int style, PathData& path) {
+  const double s = line.scale, base = line.baseline;
+  size_t total = path.points.size();
+  for (const PlacedGlyph& p : glyphs) total += p.glyph->points.size();
+  size_t at = path.points.size();
+  path.points.resize(total);
+  path.types.resize(total);
+  for (const PlacedGlyph& p : glyphs) {
+    const Glyph& g = *p.glyph;
+    Gdiplus::PointF* to = path.points.data() + at;
+    for (size_t i = 0; i < g.points.size(); ++i)
+      to[i] = Gdiplus::PointF(float(p.x + g.points[i].X * s), float(base - g.points[i].Y * s));
+    if (!g.types.empty()) std::memcpy(path.types.data() + at, g.types.data(), g.types.size());
+    at += g.points.size();
   }
   if (!line.face || glyphs.empty()) return;
   const Face& f = *line.face->face;

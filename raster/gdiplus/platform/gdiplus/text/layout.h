@@ -38,6 +38,11 @@ void layoutLine(const WCHAR* text, int units, const FamilyData& family, int styl
                 const Gdiplus::RectF& rect, const StringFormatObject& format, std::vector<PlacedGlyph>& glyphs,
                 Line& line);
 
+// The run of the glyphs that appendOutline adds, one piece per glyph with
+// an outline, replacing run's pieces. False when the outline also holds
+// bars (underline, strike-out), which are no glyph's.
+bool describeOutline(const Line& line, const std::vector<PlacedGlyph>& glyphs, int style, OutlineRun& run);
+
 // Appends the laid-out glyph outlines (and the underline and strike-out
 // bars the style asks for) to the path as closed figures.
 void appendOutline(const Line& line, const std::vector<PlacedGlyph>& glyphs, int style, PathData& path);

@@ -1,0 +1,170 @@
+#include "raster/widened_outlines.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace qv::raster {
+
+namespace {
+
+constexpr size_t kMaxPointsKept = size_t(4) << 20;
+
+struct Widened {
+  std::vector<Gdiplus::PointF> points;  // relative to the outline's origin
+  std::vector<uint8_t> types;
+  uint64_t id = 0;
+  bool usable = false;  // false: the stroke failed; widen the path instead
+};
+
+struct Key {
+  uint64_t id;
+  double m11, m12, m21, m22;
+  double width, miterLimit, tolerance;
+  int32_t join, startCap, endCap;
+  bool operator==(const Key& o) const {
+    return id == o.id && m11 == o.m11 && m12 == o.m12 && m21 == o.m21 && m22 == o.m22 && width == o.width &&
+           miterLimit == o.miterLimit && tolerance == o.tolerance && join == o.join && startCap == o.startCap &&
+           endCap == o.endCap;
+  }
+};
+
+struct KeyHash {
+  size_t operator()(const Key& k) const {
+    uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
+    for (double v : {k.m11, k.m12, k.m21, k.m22, k.width, k.miterLimit, k.tolerance}) {
+      uint64_t b;
+      std::memcpy(&b, &v, sizeof b);
+      h = (h ^ b) * 0x100000001B3ull + (h >> 29);
+    }
+    h ^= uint64_t(uint32_t(k.join)) | (uint64_t(uint32_t(k.startCap)) << 8) | (uint64_t(uint32_t(k.endCap)) << 16);
+    return size_t(h * 0xBF58476D1CE4E5B9ull >> 7);
+  }
+};
+
+using WidenedRef = std::shared_ptr<const Widened>;
+
+struct Store {
+  std::mutex lock;
+  std::unordered_map<Key, WidenedRef, KeyHash> outlines;
+  size_t points = 0;
+};
+
+Store& store() {
+  static Store* s = new Store();  // lives to the end of the process
+  return *s;
+}
+
+// The piece's outline under the linear part of its placement, widened.
+WidenedRef widen(const OutlinePiece& piece, const StrokeStyle& style, double tolerance) {
+  auto w = std::make_shared<Widened>();
+  w->id = newOutlineId();
+  thread_local PathData outline;
+  outline.points.resize(piece.count);
+  outline.types.assign(piece.types, piece.types + piece.count);
+  const Matrix2D& m = piece.place;
+  for (size_t i = 0; i < piece.count; ++i) {
+    const double u = piece.points[i].X, v = piece.points[i].Y;
+    outline.points[i] = Gdiplus::PointF(float(u * m.m11 + v * m.m21), float(u * m.m12 + v * m.m22));
+  }
+  ScratchContours stroked;
+  if (strokeOutline(outline, Matrix2D(), style, Matrix2D(), tolerance, &*stroked) != Gdiplus::Ok) return w;
+  appendPolygons(*stroked, w->points, w->types);
+  w->usable = true;
+  return w;
+}
+
+WidenedRef widenedOf(const OutlinePiece& piece, const StrokeStyle& style, double tolerance) {
+  const Matrix2D& m = piece.place;
+  const Key key{piece.id,   m.m11,          m.m12,     m.m21,          m.m22,         style.width, style.miterLimit,
+                tolerance, int32_t(style.join), int32_t(style.startCap), int32_t(style.endCap)};
+  Store& s = store();
+  {
+    std::lock_guard<std::mutex> hold(s.lock);
+    auto it = s.outlines.find(key);
+    if (it != s.outlines.end()) return it->second;
+  }
+  WidenedRef made = widen(piece, style, tolerance);
+  std::lock_guard<std::mutex> hold(s.lock);
+  const size_t cost = made->points.size() + 16;
+  if (s.points + cost > kMaxPointsKept) {
+    s.outlines.clear();
+    s.points = 0;
+  }
+  auto ins = s.outlines.emplace(key, made);
+  if (ins.second) s.points += cost;
+  return ins.first->second;
+}
+
+}  // namespace
+
+void appendPolygons(const Contours& outline, std::vector<Gdiplus::PointF>& points, std::vector<uint8_t>& types) {
+  points.reserve(points.size() + outline.points.size());
+  types.reserve(types.size() + outline.points.size());
+  for (const Contours::Figure& f : outline.figures) {
+    if (f.end - f.begin < 2) continue;
+    for (uint32_t i = f.begin; i < f.end; ++i) {
+      points.push_back(Gdiplus::PointF(float(outline.points[i].x), float(outline.points[i].y)));
+      types.push_back(i == f.begin ? uint8_t(Gdiplus::PathPointTypeStart) : uint8_t(Gdiplus::PathPointTypeLine));
+    }
+    types.back() |= uint8_t(Gdiplus::PathPointTypeCloseSubpath);
+  }
+}
+
+bool widenRun(const OutlineRun& run, const StrokeStyle& style, double tolerance, size_t maxPoints, PathData& path) {
+  thread_local std::vector<WidenedRef> pieces;
+  struct Emptied {
+    ~Emptied() { pieces.clear(); }
+  } emptied;
+  size_t total = 0;
+  for (const OutlinePiece& piece : run.pieces) {
+    WidenedRef w = widenedOf(piece, style, tolerance);
+    if (!w->usable) return false;
+    total += w->points.size();
+    pieces.push_back(std::move(w));
+  }
+  if (total > maxPoints) return false;
+
+  auto made = std::make_shared<PathRun>();
+  made->points.reserve(total);
+  made->types.reserve(total);
+  made->run.pieces.reserve(pieces.size());
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const Widened& w = *pieces[k];
+    const Matrix2D& at = run.pieces[k].place;
+    for (const Gdiplus::PointF& p : w.points) {
+      const float x = float(at.dx + p.X), y = float(at.dy + p.Y);
+      if (!std::isfinite(x) || !std::isfinite(y)) return false;
+      made->points.push_back(Gdiplus::PointF(x, y));
+    }
+    made->types.insert(made->types.end(), w.types.begin(), w.types.end());
+    if (w.points.empty()) continue;
+    OutlinePiece placed;
+    placed.owner = pieces[k];
+    placed.points = w.points.data();
+    placed.types = w.types.data();
+    placed.count = w.points.size();
+    placed.id = w.id;
+    placed.place = Matrix2D::translation(at.dx, at.dy);
+    made->run.pieces.push_back(std::move(placed));
+  }
+  PathData widened;
+  widened.fillMode = Gdiplus::FillModeWinding;
+  widened.points = made->points;
+  widened.types = made->types;
+  widened.startNewFigure = true;
+  widened.run = std::move(made);
+  path = std::move(widened);
+  return true;
+}
+
+size_t cachedWidenedCount() {
+  Store& s = store();
+  std::lock_guard<std::mutex> hold(s.lock);
+  return s.outlines.size();
+}
+
+}  // namespace qv::raster
