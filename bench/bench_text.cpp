@@ -94,17 +94,47 @@ struct Scene {
   }
 };
 
+void drawLabel(Scene& s, const Labels& l, int i) {
+  GdipDrawString(s.g, reinterpret_cast<const WCHAR*>(l.text[i].c_str()), -1, s.font, &l.at[i], s.format, s.brush);
+}
+
+// Once the glyphs' coverage is cached, drawing a label allocates nothing.
 void BM_DrawLabels(benchmark::State& state) {
   Scene s;
   Labels l = makeLabels();
+  for (int i = 0; i < kLabels; ++i) drawLabel(s, l, i);
+  long allocations = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kLabels; ++i)
-      GdipDrawString(s.g, reinterpret_cast<const WCHAR*>(l.text[i].c_str()), -1, s.font, &l.at[i], s.format,
-                     s.brush);
+    long before = gAllocations.load();
+    for (int i = 0; i < kLabels; ++i) drawLabel(s, l, i);
+    allocations += gAllocations.load() - before;
   }
+  state.counters["allocs_per_iteration"] =
+      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * kLabels);
 }
 BENCHMARK(BM_DrawLabels)->Unit(benchmark::kMillisecond);
+
+// The worst case for the coverage cache: every label turned by an angle
+// never used before, so that none of its glyphs' coverage can be reused.
+void BM_DrawLabelsEachAtANewAngle(benchmark::State& state) {
+  Scene s;
+  Labels l = makeLabels();
+  long turn = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kLabels; ++i) {
+      const Gdiplus::RectF& at = l.at[i];
+      GdipResetWorldTransform(s.g);
+      GdipTranslateWorldTransform(s.g, at.X, at.Y, Gdiplus::MatrixOrderPrepend);
+      GdipRotateWorldTransform(s.g, float(++turn % 100000) * 0.0031f, Gdiplus::MatrixOrderPrepend);
+      GdipTranslateWorldTransform(s.g, -at.X, -at.Y, Gdiplus::MatrixOrderPrepend);
+      drawLabel(s, l, i);
+    }
+  }
+  GdipResetWorldTransform(s.g);
+  state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_DrawLabelsEachAtANewAngle)->Unit(benchmark::kMillisecond);
 
 void BM_MeasureLabels(benchmark::State& state) {
   Scene s;
