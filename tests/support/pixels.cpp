@@ -1,5 +1,7 @@
 #include "support/pixels.h"
 
+#include <gtest/gtest.h>
+
 #include "png_write.h"
 #include "support/dib.h"
 
@@ -62,6 +64,14 @@ std::string DibCanvas::dump(const std::string& name) const {
   std::string path = outputDir() + "/" + name + ".png";
   qvpng::writePng(path, px.data(), width_, height_, width_ * 4);
   return path;
+}
+
+std::string currentTestName() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : std::string("outside_a_test");
+  for (char& c : name)
+    if (c == '/') c = '_';  // parameterised tests: one file, not a folder
+  return name;
 }
 
 std::string outputDir() {

@@ -45,4 +45,8 @@ class DibCanvas {
 // The directory failing pixel tests write into.
 std::string outputDir();
 
+// "Suite_Test" of the running test (slashes made underscores): the name
+// its pictures are dumped under.
+std::string currentTestName();
+
 }  // namespace qvtest

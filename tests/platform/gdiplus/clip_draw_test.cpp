@@ -46,13 +46,7 @@ class ClipDraw : public DrawTest, public ::testing::WithParamInterface<Case> {
   }
   void TearDown() override {
     GdipDeleteGraphics(c_);
-    if (HasFailure()) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(info->name());
-      for (char& ch : name)
-        if (ch == '/') ch = '_';
-      ADD_FAILURE() << "clipped picture: " << clipped_.dump(std::string("ClipDraw_") + name + "_clipped");
-    }
+    if (HasFailure()) ADD_FAILURE() << "clipped picture: " << clipped_.dump(qvtest::currentTestName() + "_clipped");
     DrawTest::TearDown();
   }
 

@@ -27,10 +27,7 @@ class DrawTest : public PlatformTest {
     for (GpBrush* b : brushes_) GdipDeleteBrush(b);
     for (GpPath* p : paths_) GdipDeletePath(p);
     GdipDeleteGraphics(g_);
-    if (HasFailure()) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      ADD_FAILURE() << "picture: " << canvas_.dump(std::string(info->test_suite_name()) + "_" + info->name());
-    }
+    if (HasFailure()) ADD_FAILURE() << "picture: " << canvas_.dump(qvtest::currentTestName());
     PlatformTest::TearDown();
   }
 

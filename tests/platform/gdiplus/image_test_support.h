@@ -24,11 +24,10 @@ class ImageTest : public PlatformTest {
   }
   void TearDown() override {
     if (HasFailure() && target_) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
       std::vector<uint32_t> px;
       for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) px.push_back(at(x, y));
-      std::string path = qvtest::outputDir() + "/" + info->test_suite_name() + "_" + info->name() + ".png";
+      std::string path = qvtest::outputDir() + "/" + qvtest::currentTestName() + ".png";
       if (qvpng::writePng(path, px.data(), kSize, kSize, kSize * 4)) ADD_FAILURE() << "picture: " << path;
     }
     for (GpGraphics* g : graphics_) GdipDeleteGraphics(g);

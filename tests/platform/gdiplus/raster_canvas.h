@@ -92,11 +92,8 @@ class RasterTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!HasFailure()) return;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     for (size_t i = 0; i < canvases_.size(); ++i)
-      ADD_FAILURE() << "picture: "
-                    << canvases_[i]->dump(std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                                          std::to_string(i));
+      ADD_FAILURE() << "picture: " << canvases_[i]->dump(qvtest::currentTestName() + "_" + std::to_string(i));
   }
 
  private:
