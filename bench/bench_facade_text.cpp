@@ -4,6 +4,7 @@
 //   - directly (no halo, shadow or box, angle 0),
 //   - with a halo 2 px wide (drawn as glyph outlines),
 //   - turned by 30 degrees (angle 300),
+//   - with a drop shadow (offset 2, 2), and with a background box,
 // and the same labels measured with GdipMeasureString, the font's native
 // handle and the generic typographic format. Each benchmark first draws
 // (or measures) one label and skips with an error when nothing came of it.
@@ -29,6 +30,8 @@ constexpr int kLabelLength = 12;
 constexpr uint32_t kSeed = 20240612;
 constexpr QVColor kInk = 0xFF202020u;
 constexpr QVColor kHaloColour = 0xFFFFFFFFu;
+constexpr QVColor kShadowColour = 0x80000000u;
+constexpr QVColor kBoxColour = 0xFFF0E8C0u;
 constexpr double kDirectTargetUs = 15.0;
 constexpr double kHaloTargetUs = 40.0;
 
@@ -126,11 +129,14 @@ struct Style {
   int angle;
   BYTE halo;
   int haloWidth;
+  BYTE shadow = 0;
+  BYTE box = 0;
 };
 
 bool drawLabel(TextScene& s, const Label& l, const Style& style) {
   return s.facade.DrawText(l.x, l.y, l.text.c_str(), int(l.text.size()), style.angle, s.graphics, s.font, s.brush,
-                           style.halo, style.haloWidth, kHaloColour, 0, 0, 0, 0, 0, 0, 0, 0);
+                           style.halo, style.haloWidth, kHaloColour, style.shadow, 2, 2, kShadowColour, style.box, 2,
+                           kBoxColour, 0);
 }
 
 bool measureLabel(TextScene& s, const Label& l, Gdiplus::RectF* box) {
@@ -179,6 +185,12 @@ BENCHMARK(BM_FacadeTextHalo)->Unit(benchmark::kMillisecond);
 
 void BM_FacadeTextRotated(benchmark::State& state) { drawLabels(state, Style{300, 0, 0}, 0); }
 BENCHMARK(BM_FacadeTextRotated)->Unit(benchmark::kMillisecond);
+
+void BM_FacadeTextShadow(benchmark::State& state) { drawLabels(state, Style{0, 0, 0, 1, 0}, 0); }
+BENCHMARK(BM_FacadeTextShadow)->Unit(benchmark::kMillisecond);
+
+void BM_FacadeTextBox(benchmark::State& state) { drawLabels(state, Style{0, 0, 0, 0, 1}, 0); }
+BENCHMARK(BM_FacadeTextBox)->Unit(benchmark::kMillisecond);
 
 void BM_FacadeFontMeasure(benchmark::State& state) {
   TextScene& s = scene();

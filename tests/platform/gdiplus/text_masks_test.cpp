@@ -205,3 +205,50 @@ TEST_F(TextMasksTest, ChangedOrUnsuitedTextPathsFillAsPlainPaths) {
     EXPECT_TRUE(filled(p) == filled(plainCopy(p)));
   }
 }
+
+// Stroked, a text path is the union of its glyphs' world widenings where
+// the pen is at least a pixel wide across, painted from masks; thinner
+// pens and aliased strokes give exactly the plain path's pixels.
+TEST_F(TextMasksTest, TextPathStrokesAsThePlainPath) {
+  const struct {
+    const char* what;
+    float width, scaleX, scaleY, angle;
+    bool antialias, fromMasks;
+  } cases[] = {
+      {"one pixel", 1, 1, 1, 0, true, true},
+      {"turned and scaled", 1.5f, 2, 2, 30, true, true},
+      {"scaled unevenly", 1, 3, 1, 0, true, true},
+      {"thinner than a pixel", 0.5f, 1, 1, 0, true, false},
+      {"aliased", 2, 1, 1, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(GdipResetWorldTransform(g_), Ok);
+    ASSERT_EQ(GdipScaleWorldTransform(g_, c.scaleX, c.scaleY, MatrixOrderAppend), Ok);
+    ASSERT_EQ(GdipRotateWorldTransform(g_, c.angle, MatrixOrderAppend), Ok);
+    ASSERT_EQ(GdipSetSmoothingMode(g_, c.antialias ? SmoothingModeAntiAlias : SmoothingModeNone), Ok);
+    GpPen* pen = nullptr;
+    ASSERT_EQ(GdipCreatePen1(0xFF000000u, c.width, UnitWorld, &pen), Ok);
+    ASSERT_EQ(GdipSetPenLineJoin(pen, LineJoinRound), Ok);
+    // Letters of each case's own, so that its widenings are new.
+    const char16_t* letters[] = {u"Shade", u"Turn", u"Wide", u"Thin", u"Jag"};
+    GpPath* glyphs = text(letters[&c - cases], 15, 0, RectF(1.6f, 0.3f, 0, 0));
+    const size_t widenedBefore = qv::raster::cachedWidenedCount();
+    clear();
+    ASSERT_EQ(GdipDrawPath(g_, pen, glyphs), Ok);
+    const std::vector<uint32_t> stroked = picture();
+    EXPECT_EQ(qv::raster::cachedWidenedCount() > widenedBefore, c.fromMasks);
+    clear();
+    ASSERT_EQ(GdipDrawPath(g_, pen, plainCopy(glyphs)), Ok);
+    const std::vector<uint32_t> exact = picture();
+    GdipDeletePen(pen);
+    EXPECT_GT(inked(exact), 60);
+    if (c.fromMasks) {
+      const int difference = largestChannelDifference(stroked, exact);
+      EXPECT_LE(difference, kEdgeLevels);
+      RecordProperty(c.what, difference);
+    } else {
+      EXPECT_TRUE(stroked == exact);
+    }
+  }
+}

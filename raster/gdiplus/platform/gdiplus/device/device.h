@@ -78,6 +78,14 @@ class Device {
     return onStrokePath(path, pen, ctx);
   }
 
+  // Strokes the path, which the run describes exactly, with the pen; as
+  // strokePath, within the anti-aliasing of the edges.
+  Gdiplus::Status strokeRun(const OutlineRun& run, const PathData& path, const PenObject& pen,
+                            const DrawContext& ctx) {
+    if (ctx.settings.clip.isEmpty() || path.empty()) return Gdiplus::Ok;
+    return onStrokeRun(run, path, pen, ctx);
+  }
+
   // Fills rectangles (world coordinates); rectangles with no area are
   // skipped. Devices may take a faster path when the result is the same.
   Gdiplus::Status fillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush, const DrawContext& ctx) {
@@ -109,6 +117,10 @@ class Device {
     return onFillPath(path, brush, ctx);
   }
   virtual Gdiplus::Status onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) = 0;
+  virtual Gdiplus::Status onStrokeRun(const OutlineRun&, const PathData& path, const PenObject& pen,
+                                      const DrawContext& ctx) {
+    return onStrokePath(path, pen, ctx);
+  }
   virtual Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
                                       const DrawContext& ctx) = 0;
   // Devices that cannot draw images yet say so.

@@ -103,14 +103,18 @@ inline double pixelsPerPenUnit(const GraphicsObject& g, Gdiplus::Unit unit) {
 inline GpStatus strokeOn(GraphicsObject& g, const PathData& path, const PenObject& pen) {
   if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
   DrawContext ctx = drawContextOf(g);
-  if (pen.unit == Gdiplus::UnitWorld) return g.device->strokePath(path, pen, ctx);
+  const OutlineRun* run = currentRun(path);
+  auto stroke = [&](const PenObject& p) {
+    return run ? g.device->strokeRun(*run, path, p, ctx) : g.device->strokePath(path, p, ctx);
+  };
+  if (pen.unit == Gdiplus::UnitWorld) return stroke(pen);
   PenObject world(pen.color, pen.width, pen.unit);
   copyPenSettings(pen, world);
   double scale = std::sqrt(std::fabs(ctx.worldToDevice.determinant()));
   double w = pen.width * pixelsPerPenUnit(g, pen.unit) / scale;
   world.width = float(std::isfinite(w) && w < 1e30 ? w : 1e30);
   world.unit = Gdiplus::UnitWorld;
-  return g.device->strokePath(path, world, ctx);
+  return stroke(world);
 }
 
 // Fills a built path; one that still holds the outlines it was built from

@@ -20,6 +20,8 @@ class RasterDevice : public Device {
   Gdiplus::Status onFillRun(const OutlineRun& run, const PathData& path, const BrushObject& brush,
                             const DrawContext& ctx) override;
   Gdiplus::Status onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) override;
+  Gdiplus::Status onStrokeRun(const OutlineRun& run, const PathData& path, const PenObject& pen,
+                              const DrawContext& ctx) override;
   Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
                               const DrawContext& ctx) override;
   Gdiplus::Status onDrawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) override;

@@ -14,6 +14,7 @@
 #include "paint/pen_object.h"
 #include "paint/span_source.h"
 #include "raster/raster.h"
+#include "raster/widened_outlines.h"
 
 namespace qv {
 
@@ -112,6 +113,23 @@ bool placeMasks(const OutlineRun& run, const Matrix2D& toDevice, raster::FillRul
   return true;
 }
 
+// Paints the masks of a run's pieces with the paint; false (nothing done)
+// when a piece has no mask, and the caller draws the path instead.
+bool paintRunMasks(const OutlineRun& run, const Matrix2D& toDevice, raster::FillRule rule, const raster::Paint& paint,
+                   const raster::Target& target, Status* status) {
+  thread_local RunMasks masks;
+  struct Emptied {
+    RunMasks& m;
+    ~Emptied() {
+      m.held.clear();
+      m.placed.clear();
+    }
+  } emptied{masks};
+  if (!placeMasks(run, toDevice, rule, masks)) return false;
+  *status = raster::fillMasks(masks.placed.data(), masks.placed.size(), paint, target);
+  return true;
+}
+
 }  // namespace
 
 // Anti-aliased runs are filled from their pieces' cached masks; aliased
@@ -120,21 +138,37 @@ Status RasterDevice::onFillRun(const OutlineRun& run, const PathData& path, cons
                                const DrawContext& ctx) {
   if (!ctx.antialias()) return onFillPath(path, brush, ctx);
   return orOutOfMemory([&] {
-    thread_local RunMasks masks;
-    struct Emptied {
-      RunMasks& m;
-      ~Emptied() {
-        m.held.clear();
-        m.placed.clear();
-      }
-    } emptied{masks};
-    if (!placeMasks(run, deviceMatrix(ctx), ruleOf(path.fillMode), masks)) return onFillPath(path, brush, ctx);
     std::unique_ptr<SpanSource> source;
     raster::Paint paint;
     Status s = paintOf(brush, ctx, &source, &paint);
     if (s != Ok) return s;
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
-    return raster::fillMasks(masks.placed.data(), masks.placed.size(), paint, target);
+    if (!paintRunMasks(run, deviceMatrix(ctx), ruleOf(path.fillMode), paint, target, &s))
+      return onFillPath(path, brush, ctx);
+    return s;
+  });
+}
+
+// A pen at least a pixel wide strokes a run as the union of its pieces'
+// world widenings (cached), each filled from its mask.
+Status RasterDevice::onStrokeRun(const OutlineRun& run, const PathData& path, const PenObject& pen,
+                                 const DrawContext& ctx) {
+  if (!ctx.antialias()) return onStrokePath(path, pen, ctx);
+  return orOutOfMemory([&] {
+    const Matrix2D toDevice = deviceMatrix(ctx);
+    const raster::StrokeStyle style = raster::strokeStyleOf(pen);
+    double tolerance = 0;
+    if (!raster::strokeWidensInWorld(toDevice, style, kFlatness, &tolerance)) return onStrokePath(path, pen, ctx);
+    thread_local OutlineRun widened;
+    struct Emptied {
+      ~Emptied() { widened.pieces.clear(); }
+    } emptied;
+    if (!raster::widenPieces(run, style, tolerance, widened)) return onStrokePath(path, pen, ctx);
+    raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
+    Status s = Ok;
+    if (!paintRunMasks(widened, toDevice, raster::FillRule::Winding, raster::Paint::solid(pen.color), target, &s))
+      return onStrokePath(path, pen, ctx);
+    return s;
   });
 }
 

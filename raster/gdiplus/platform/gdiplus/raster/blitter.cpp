@@ -123,6 +123,17 @@ void solidRun(uint32_t* d, int n, const SolidColor& s, uint32_t cover) {
 
 template <class Op>
 void solidCovers(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers) {
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    // Without branches: coverage of glyph edges changes from pixel to
+    // pixel, too irregularly to predict. Over with the colour at coverage c
+    // is s + d (255 - alpha(s)) / 255, where s is the colour times c; at c
+    // 0 it leaves d and at 255 it is the colour, as the general loop gives.
+    for (int i = 0; i < n; ++i) {
+      const uint32_t src = mulPixel(s.premultiplied, covers[i]);
+      d[i] = src + mulPixel(d[i], 255 - (src >> 24));
+    }
+    return;
+  }
   // Full coverage recurs inside shapes: it is prepared once.
   const typename Op::Prepared full = Op::prepare(s.premultiplied, s.straight, 255);
   for (int i = 0; i < n; ++i) {

@@ -110,10 +110,19 @@ Status fillMasks(const PlacedMask* masks, size_t count, const Paint& paint, cons
       const int32_t a = std::max(mx, box.x0), b = std::min(mx + m.width, box.x1);
       if (a >= b) continue;
       const uint8_t* src = m.alpha.data() + size_t(y - my) * size_t(m.width) + size_t(a - mx);
-      uint8_t* dst = row + (a - box.x0);
-      for (int32_t k = 0, n = b - a; k < n; ++k) {
-        unsigned v = unsigned(dst[k]) + src[k];
-        dst[k] = uint8_t(v > 255 ? 255 : v);
+      // Only [lo, hi) of the row holds coverage yet: the rest is copied.
+      const int32_t addFrom = std::max(a, lo), addTo = std::min(b, hi);
+      if (addFrom >= addTo) {
+        std::memcpy(row + (a - box.x0), src, size_t(b - a));
+      } else {
+        if (a < addFrom) std::memcpy(row + (a - box.x0), src, size_t(addFrom - a));
+        uint8_t* dst = row + (addFrom - box.x0);
+        const uint8_t* from = src + (addFrom - a);
+        for (int32_t k = 0, n = addTo - addFrom; k < n; ++k) {
+          const unsigned v = unsigned(dst[k]) + from[k];
+          dst[k] = uint8_t(v > 255 ? 255 : v);
+        }
+        if (addTo < b) std::memcpy(row + (addTo - box.x0), src + (addTo - a), size_t(b - addTo));
       }
       lo = std::min(lo, a);
       hi = std::max(hi, b);

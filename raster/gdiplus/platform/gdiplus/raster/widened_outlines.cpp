@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "raster/pen_space.h"
+
 namespace qv::raster {
 
 namespace {
@@ -114,42 +116,40 @@ void appendPolygons(const Contours& outline, std::vector<Gdiplus::PointF>& point
   }
 }
 
-bool widenRun(const OutlineRun& run, const StrokeStyle& style, double tolerance, size_t maxPoints, PathData& path) {
-  thread_local std::vector<WidenedRef> pieces;
-  struct Emptied {
-    ~Emptied() { pieces.clear(); }
-  } emptied;
-  size_t total = 0;
+bool widenPieces(const OutlineRun& run, const StrokeStyle& style, double tolerance, OutlineRun& out) {
+  out.pieces.clear();
+  out.pieces.reserve(run.pieces.size());
   for (const OutlinePiece& piece : run.pieces) {
     WidenedRef w = widenedOf(piece, style, tolerance);
     if (!w->usable) return false;
-    total += w->points.size();
-    pieces.push_back(std::move(w));
+    if (w->points.empty()) continue;
+    OutlinePiece placed;
+    placed.points = w->points.data();
+    placed.types = w->types.data();
+    placed.count = w->points.size();
+    placed.id = w->id;
+    placed.place = Matrix2D::translation(piece.place.dx, piece.place.dy);
+    placed.owner = std::move(w);
+    out.pieces.push_back(std::move(placed));
   }
-  if (total > maxPoints) return false;
+  return true;
+}
 
+bool widenRun(const OutlineRun& run, const StrokeStyle& style, double tolerance, size_t maxPoints, PathData& path) {
   auto made = std::make_shared<PathRun>();
+  if (!widenPieces(run, style, tolerance, made->run)) return false;
+  size_t total = 0;
+  for (const OutlinePiece& piece : made->run.pieces) total += piece.count;
+  if (total > maxPoints) return false;
   made->points.reserve(total);
   made->types.reserve(total);
-  made->run.pieces.reserve(pieces.size());
-  for (size_t k = 0; k < pieces.size(); ++k) {
-    const Widened& w = *pieces[k];
-    const Matrix2D& at = run.pieces[k].place;
-    for (const Gdiplus::PointF& p : w.points) {
-      const float x = float(at.dx + p.X), y = float(at.dy + p.Y);
+  for (const OutlinePiece& piece : made->run.pieces) {
+    for (size_t i = 0; i < piece.count; ++i) {
+      const float x = float(piece.place.dx + piece.points[i].X), y = float(piece.place.dy + piece.points[i].Y);
       if (!std::isfinite(x) || !std::isfinite(y)) return false;
       made->points.push_back(Gdiplus::PointF(x, y));
     }
-    made->types.insert(made->types.end(), w.types.begin(), w.types.end());
-    if (w.points.empty()) continue;
-    OutlinePiece placed;
-    placed.owner = pieces[k];
-    placed.points = w.points.data();
-    placed.types = w.types.data();
-    placed.count = w.points.size();
-    placed.id = w.id;
-    placed.place = Matrix2D::translation(at.dx, at.dy);
-    made->run.pieces.push_back(std::move(placed));
+    made->types.insert(made->types.end(), piece.types, piece.types + piece.count);
   }
   PathData widened;
   widened.fillMode = Gdiplus::FillModeWinding;
@@ -159,6 +159,18 @@ bool widenRun(const OutlineRun& run, const StrokeStyle& style, double tolerance,
   widened.run = std::move(made);
   path = std::move(widened);
   return true;
+}
+
+bool strokeWidensInWorld(const Matrix2D& toDevice, const StrokeStyle& style, double deviceTolerance,
+                         double* tolerance) {
+  // As penSpaceFor decides it: world space is the pen's space when the pen
+  // needs no widening to a pixel along either axis of its device ellipse.
+  double largest, smallest;
+  stretches(toDevice, &largest, &smallest);
+  if (!(style.width > 0) || !std::isfinite(style.width) || !(style.width * smallest >= 1 - kThinPenSlack))
+    return false;
+  *tolerance = deviceTolerance / (largest > 1e-300 ? largest : 1.0);
+  return std::isfinite(*tolerance) && *tolerance > 0;
 }
 
 size_t cachedWidenedCount() {
