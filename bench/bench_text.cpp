@@ -120,13 +120,13 @@ BENCHMARK(BM_DrawLabels)->Unit(benchmark::kMillisecond);
 void BM_DrawLabelsEachAtANewAngle(benchmark::State& state) {
   Scene s;
   Labels l = makeLabels();
-  long turn = 0;
+  static long turn = 0;  // across repetitions too: no angle comes back
   for (auto _ : state) {
     for (int i = 0; i < kLabels; ++i) {
       const Gdiplus::RectF& at = l.at[i];
       GdipResetWorldTransform(s.g);
       GdipTranslateWorldTransform(s.g, at.X, at.Y, Gdiplus::MatrixOrderPrepend);
-      GdipRotateWorldTransform(s.g, float(++turn % 100000) * 0.0031f, Gdiplus::MatrixOrderPrepend);
+      GdipRotateWorldTransform(s.g, float(double(++turn) * 1e-5), Gdiplus::MatrixOrderPrepend);
       GdipTranslateWorldTransform(s.g, -at.X, -at.Y, Gdiplus::MatrixOrderPrepend);
       drawLabel(s, l, i);
     }
