@@ -15,11 +15,21 @@ PixelBox centreBox(double x0, double y0, double x1, double y1, const PixelBox& b
   return r.empty() ? PixelBox{} : r;
 }
 
-Gdiplus::Status aliasedBoxes(const Contours& shape, FillRule rule, const PixelBox& box, size_t maxBoxes,
-                             std::vector<pixman_box32_t>* out) {
-  Bounds bounds;
-  Gdiplus::Status s = measurePoints(shape.points.data(), shape.points.size(), &bounds);
-  if (s != Gdiplus::Ok || bounds.empty || box.empty()) return s;
+namespace {
+
+thread_local uint64_t rowsConverted = 0;
+
+// Scan-converts the union of the shapes, each by its rule, into boxes.
+Gdiplus::Status boxesOf(const std::vector<const Contours*>& shapes, const std::vector<FillRule>& rules,
+                        const PixelBox& box, size_t maxBoxes, std::vector<pixman_box32_t>* out) {
+  bool any = false;
+  for (const Contours* shape : shapes) {
+    Bounds bounds;
+    Gdiplus::Status s = measurePoints(shape->points.data(), shape->points.size(), &bounds);
+    if (s != Gdiplus::Ok) return s;
+    any = any || !bounds.empty;
+  }
+  if (!any || box.empty()) return Gdiplus::Ok;
   const size_t start = out->size();
   // The rectangles of the last row written: a row with the same spans
   // directly below makes them taller instead of adding a band.
@@ -48,9 +58,14 @@ Gdiplus::Status aliasedBoxes(const Contours& shape, FillRule rule, const PixelBo
     bandEnd = out->size();
   };
   AliasedRasterizer& r = scratch().aliased;
+  const uint64_t rowsBefore = r.rowsSwept();
   r.reset(box);
-  r.add(shape);
-  r.sweep(rule, sink);
+  for (size_t i = 0; i < shapes.size(); ++i) r.add(*shapes[i], uint32_t(i));
+  if (shapes.size() == 1)
+    r.sweep(rules[0], sink);
+  else
+    r.sweepUnion(rules, sink);
+  rowsConverted += r.rowsSwept() - rowsBefore;
   r.trim();
   if (overflow) {
     out->resize(start);
@@ -58,5 +73,20 @@ Gdiplus::Status aliasedBoxes(const Contours& shape, FillRule rule, const PixelBo
   }
   return Gdiplus::Ok;
 }
+
+}  // namespace
+
+Gdiplus::Status aliasedBoxes(const Contours& shape, FillRule rule, const PixelBox& box, size_t maxBoxes,
+                             std::vector<pixman_box32_t>* out) {
+  return boxesOf({&shape}, {rule}, box, maxBoxes, out);
+}
+
+Gdiplus::Status aliasedUnionBoxes(const std::vector<const Contours*>& shapes, const std::vector<FillRule>& rules,
+                                  const PixelBox& box, size_t maxBoxes, std::vector<pixman_box32_t>* out) {
+  if (shapes.empty() || shapes.size() != rules.size()) return Gdiplus::Ok;
+  return boxesOf(shapes, rules, box, maxBoxes, out);
+}
+
+uint64_t aliasedBoxRows() { return rowsConverted; }
 
 }  // namespace qv::raster

@@ -12,15 +12,15 @@ void AliasedRasterizer::reset(const PixelBox& box) {
   spans_.reserve(64);
 }
 
-void AliasedRasterizer::add(const Contours& shape) {
+void AliasedRasterizer::add(const Contours& shape, uint32_t group) {
   for (const Contours::Figure& f : shape.figures) {
     if (f.end - f.begin < 2) continue;
-    for (uint32_t i = f.begin + 1; i < f.end; ++i) addEdge(shape.points[i - 1], shape.points[i]);
-    addEdge(shape.points[f.end - 1], shape.points[f.begin]);
+    for (uint32_t i = f.begin + 1; i < f.end; ++i) addEdge(shape.points[i - 1], shape.points[i], group);
+    addEdge(shape.points[f.end - 1], shape.points[f.begin], group);
   }
 }
 
-void AliasedRasterizer::addEdge(const PointD& a, const PointD& b) {
+void AliasedRasterizer::addEdge(const PointD& a, const PointD& b, uint32_t group) {
   if (a.y == b.y) return;  // horizontal edges cross no row's centre line
   const bool down = a.y < b.y;
   const PointD& t = down ? a : b;
@@ -33,16 +33,16 @@ void AliasedRasterizer::addEdge(const PointD& a, const PointD& b) {
   // An edge so flat that its slope overflows spans at most one row, where
   // any x between its ends is as good; its top end is taken.
   if (!std::isfinite(slope)) slope = 0;
-  edges_.push_back({t.x, t.y, slope, int32_t(top), int32_t(bottom), down ? 1 : -1});
+  edges_.push_back({t.x, t.y, slope, int32_t(top), int32_t(bottom), down ? 1 : -1, group});
 }
 
-void AliasedRasterizer::row(int32_t y, FillRule rule) {
+void AliasedRasterizer::crossingsOf(int32_t y) {
   spans_.clear();
   crossings_.clear();
   const double yc = y;
   for (uint32_t e : active_) {
     const Edge& edge = edges_[e];
-    crossings_.push_back({edge.x0 + (yc - edge.y0) * edge.slope, edge.dir});
+    crossings_.push_back({edge.x0 + (yc - edge.y0) * edge.slope, edge.dir, edge.group});
   }
   // Few crossings per row: insertion sort.
   for (size_t i = 1; i < crossings_.size(); ++i) {
@@ -51,6 +51,21 @@ void AliasedRasterizer::row(int32_t y, FillRule rule) {
     for (; j > 0 && crossings_[j - 1].x > c.x; --j) crossings_[j] = crossings_[j - 1];
     crossings_[j] = c;
   }
+}
+
+void AliasedRasterizer::addSpan(double enter, double exit) {
+  int32_t x0, x1;
+  centreSpan(enter, exit, box_.x0, box_.x1, &x0, &x1);
+  if (x0 < x1) {
+    if (!spans_.empty() && spans_.back().x + spans_.back().len == x0)
+      spans_.back().len += x1 - x0;
+    else
+      spans_.push_back({x0, x1 - x0, nullptr, 255});
+  }
+}
+
+void AliasedRasterizer::row(int32_t y, FillRule rule) {
+  crossingsOf(y);
   int32_t winding = 0;
   double enter = 0;
   for (const Crossing& c : crossings_) {
@@ -60,14 +75,29 @@ void AliasedRasterizer::row(int32_t y, FillRule rule) {
     if (!wasInside && inside) {
       enter = c.x;
     } else if (wasInside && !inside) {
-      int32_t x0, x1;
-      centreSpan(enter, c.x, box_.x0, box_.x1, &x0, &x1);
-      if (x0 < x1) {
-        if (!spans_.empty() && spans_.back().x + spans_.back().len == x0)
-          spans_.back().len += x1 - x0;
-        else
-          spans_.push_back({x0, x1 - x0, nullptr, 255});
-      }
+      addSpan(enter, c.x);
+    }
+  }
+}
+
+// A pixel of the union is one whose centre lies inside some group: the
+// union of the groups' half-open intervals, so the spans are exactly those
+// the groups would paint one by one.
+void AliasedRasterizer::rowUnion(int32_t y, const std::vector<FillRule>& rules) {
+  crossingsOf(y);
+  uint32_t insideGroups = 0;
+  double enter = 0;
+  for (const Crossing& c : crossings_) {
+    int32_t& w = winding_[c.group];
+    const bool winding = rules[c.group] == FillRule::Winding;
+    const bool wasInside = winding ? w != 0 : (w & 1) != 0;
+    w += c.dir;
+    const bool inside = winding ? w != 0 : (w & 1) != 0;
+    if (wasInside == inside) continue;
+    if (inside) {
+      if (insideGroups++ == 0) enter = c.x;
+    } else if (--insideGroups == 0) {
+      addSpan(enter, c.x);
     }
   }
 }

@@ -18,6 +18,7 @@
 #include "geometry/matrix2d.h"
 #include "geometry/path_data.h"
 #include "gdiplustypes.h"
+#include "raster/clip_rows.h"
 #include "region/device_region.h"
 
 namespace qv {
@@ -30,8 +31,10 @@ class RegionShape {
   // inside operands (each level is one recursion of the evaluation).
   static constexpr uint32_t kMaxLeaves = 1u << 16;
   static constexpr uint32_t kMaxNesting = 32;
-  // Rectangles one scan conversion may produce.
-  static constexpr size_t kMaxBoxes = size_t(1) << 20;
+  // Rectangles one scan conversion may produce: enough for any shape whose
+  // bands are fewer than two per row of the infinite square (every convex
+  // shape), so that only regions that truly cannot be held are refused.
+  static constexpr size_t kMaxBoxes = size_t(1) << 24;
 
   RegionShape() = default;  // infinite
   static RegionShape infinite() { return RegionShape(); }
@@ -54,13 +57,31 @@ class RegionShape {
   Gdiplus::Status combine(const RegionShape& other, Gdiplus::CombineMode mode);
   void translate(double dx, double dy);
 
-  // The device pixels under m (world to device). Throws bad_alloc.
-  Gdiplus::Status evaluate(const Matrix2D& m, DeviceRegion* out) const;
+  // The device pixels under m (world to device) inside window, which is cut
+  // to the infinite square; the cost grows with the rows of the window the
+  // shapes reach, never with rows outside it. A result that covers the
+  // whole square is infinite. Throws bad_alloc.
+  Gdiplus::Status evaluate(const Matrix2D& m, const raster::PixelBox& window, DeviceRegion* out) const;
+  // All the device pixels under m.
+  Gdiplus::Status evaluate(const Matrix2D& m, DeviceRegion* out) const { return evaluate(m, squareWindow(), out); }
+
+  // Pixels outside which the region under m has none (not tight), inside
+  // the square; computed from the geometry, without scan conversion.
+  raster::PixelBox deviceBounds(const Matrix2D& m) const;
+  // The infinite square as a window.
+  static raster::PixelBox squareWindow();
+
+  // The same description (not merely equal pixels): descriptions are
+  // immutable, so results computed for one stay valid for the other.
+  bool sameAs(const RegionShape& o) const {
+    return kind_ == o.kind_ && node_ == o.node_ && dx_ == o.dx_ && dy_ == o.dy_;
+  }
 
  private:
   enum class Kind : uint8_t { Infinite, Empty, Node };
   friend struct RegionNode;
   friend class RegionEvaluator;
+  friend class RegionBounds;
   uint32_t leaves() const;
   uint32_t nesting() const;
 
