@@ -36,13 +36,27 @@ void AliasedRasterizer::addEdge(const PointD& a, const PointD& b, uint32_t group
   edges_.push_back({t.x, t.y, slope, int32_t(top), int32_t(bottom), down ? 1 : -1, group});
 }
 
-void AliasedRasterizer::crossingsOf(int32_t y) {
+// Crossings of row y inside the box (with a pixel to spare) into
+// crossings_, sorted. Crossings left of the box only set the winding the
+// row enters the box with (into *before, or per group into winding_ when
+// `groups`); those right of it cannot change a pixel of the box. So a
+// narrow box costs a step per edge and row, whatever the shape's width.
+void AliasedRasterizer::crossingsOf(int32_t y, bool groups, int32_t* before) {
   spans_.clear();
   crossings_.clear();
-  const double yc = y;
+  *before = 0;
+  const double yc = y, lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
   for (uint32_t e : active_) {
     const Edge& edge = edges_[e];
-    crossings_.push_back({edge.x0 + (yc - edge.y0) * edge.slope, edge.dir, edge.group});
+    const double x = edge.x0 + (yc - edge.y0) * edge.slope;
+    if (x < lo) {
+      if (groups)
+        winding_[edge.group] += edge.dir;
+      else
+        *before += edge.dir;
+    } else if (x <= hi) {
+      crossings_.push_back({x, edge.dir, edge.group});
+    }
   }
   // Few crossings per row: insertion sort.
   for (size_t i = 1; i < crossings_.size(); ++i) {
@@ -64,35 +78,46 @@ void AliasedRasterizer::addSpan(double enter, double exit) {
   }
 }
 
+namespace {
+
+bool insideBy(FillRule rule, int32_t winding) {
+  return rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
+}
+
+}  // namespace
+
 void AliasedRasterizer::row(int32_t y, FillRule rule) {
-  crossingsOf(y);
   int32_t winding = 0;
-  double enter = 0;
+  crossingsOf(y, false, &winding);
+  // Inside on entering the box: the span starts at its left edge.
+  double enter = double(box_.x0) - 1;
   for (const Crossing& c : crossings_) {
-    bool wasInside = rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
+    const bool wasInside = insideBy(rule, winding);
     winding += c.dir;
-    bool inside = rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
-    if (!wasInside && inside) {
+    const bool inside = insideBy(rule, winding);
+    if (!wasInside && inside)
       enter = c.x;
-    } else if (wasInside && !inside) {
+    else if (wasInside && !inside)
       addSpan(enter, c.x);
-    }
   }
+  if (insideBy(rule, winding)) addSpan(enter, double(box_.x1) + 1);
 }
 
 // A pixel of the union is one whose centre lies inside some group: the
 // union of the groups' half-open intervals, so the spans are exactly those
 // the groups would paint one by one.
 void AliasedRasterizer::rowUnion(int32_t y, const std::vector<FillRule>& rules) {
-  crossingsOf(y);
+  std::fill(winding_.begin(), winding_.end(), 0);
+  int32_t unused = 0;
+  crossingsOf(y, true, &unused);
   uint32_t insideGroups = 0;
-  double enter = 0;
+  for (size_t g = 0; g < rules.size(); ++g) insideGroups += insideBy(rules[g], winding_[g]) ? 1 : 0;
+  double enter = double(box_.x0) - 1;
   for (const Crossing& c : crossings_) {
     int32_t& w = winding_[c.group];
-    const bool winding = rules[c.group] == FillRule::Winding;
-    const bool wasInside = winding ? w != 0 : (w & 1) != 0;
+    const bool wasInside = insideBy(rules[c.group], w);
     w += c.dir;
-    const bool inside = winding ? w != 0 : (w & 1) != 0;
+    const bool inside = insideBy(rules[c.group], w);
     if (wasInside == inside) continue;
     if (inside) {
       if (insideGroups++ == 0) enter = c.x;
@@ -100,6 +125,7 @@ void AliasedRasterizer::rowUnion(int32_t y, const std::vector<FillRule>& rules) 
       addSpan(enter, c.x);
     }
   }
+  if (insideGroups > 0) addSpan(enter, double(box_.x1) + 1);
 }
 
 void AliasedRasterizer::trim() {

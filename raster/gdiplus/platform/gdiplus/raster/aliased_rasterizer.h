@@ -64,7 +64,7 @@ class AliasedRasterizer {
     uint32_t group;
   };
   void addEdge(const PointD& a, const PointD& b, uint32_t group);
-  void crossingsOf(int32_t y);
+  void crossingsOf(int32_t y, bool groups, int32_t* before);
   void addSpan(double enter, double exit);
   void row(int32_t y, FillRule rule);
   void rowUnion(int32_t y, const std::vector<FillRule>& rules);
