@@ -91,11 +91,14 @@ GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT wid
 }
 
 GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gdiplus::CombineMode combineMode) {
-  return clipTo(graphics, combineMode, [&](RegionShape* s) -> GpStatus {
-    const RegionObject* r = lookup<RegionObject>(region);
-    if (!r) return InvalidParameter;
-    *s = r->shape;
-    return Ok;
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    RegionObject* r = lookup<RegionObject>(region);
+    if (!r || !validCombine(combineMode)) return InvalidParameter;
+    // The region keeps its pixels for this transform: setting it again, or
+    // asking it about this surface, costs no second evaluation.
+    const DeviceRegion* pixels = nullptr;
+    GpStatus s = r->answers.pixels(r->shape, g.worldToDevice(), &pixels);
+    return s != Ok ? s : combineClip(g, *pixels, combineMode);
   });
 }
 
