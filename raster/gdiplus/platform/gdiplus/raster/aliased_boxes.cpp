@@ -35,7 +35,7 @@ Gdiplus::Status boxesOf(const std::vector<const Contours*>& shapes, const std::v
   // directly below makes them taller instead of adding a band.
   size_t bandBegin = start, bandEnd = start;
   bool overflow = false;
-  auto sink = [&](int32_t y, const Span* spans, size_t n) {
+  auto sink = [&](int32_t y, int32_t rows, const Span* spans, size_t n) {
     if (overflow) return;
     const size_t bandCount = bandEnd - bandBegin;
     if (bandCount == n && bandCount > 0 && (*out)[bandBegin].y2 == y) {
@@ -45,7 +45,7 @@ Gdiplus::Status boxesOf(const std::vector<const Contours*>& shapes, const std::v
         same = b.x1 == spans[i].x && b.x2 == spans[i].x + spans[i].len;
       }
       if (same) {
-        for (size_t i = bandBegin; i < bandEnd; ++i) (*out)[i].y2 = y + 1;
+        for (size_t i = bandBegin; i < bandEnd; ++i) (*out)[i].y2 = y + rows;
         return;
       }
     }
@@ -54,7 +54,7 @@ Gdiplus::Status boxesOf(const std::vector<const Contours*>& shapes, const std::v
       return;
     }
     bandBegin = out->size();
-    for (size_t i = 0; i < n; ++i) out->push_back({spans[i].x, y, spans[i].x + spans[i].len, y + 1});
+    for (size_t i = 0; i < n; ++i) out->push_back({spans[i].x, y, spans[i].x + spans[i].len, y + rows});
     bandEnd = out->size();
   };
   AliasedRasterizer& r = scratch().aliased;

@@ -45,10 +45,25 @@ void AliasedRasterizer::crossingsOf(int32_t y, bool groups, int32_t* before) {
   spans_.clear();
   crossings_.clear();
   *before = 0;
-  const double yc = y, lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
-  for (uint32_t e : active_) {
-    const Edge& edge = edges_[e];
-    const double x = edge.x0 + (yc - edge.y0) * edge.slope;
+  const double lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
+  // The active edges stay in the order of their crossings, which changes
+  // little from row to row: insertion sort is about one step per edge.
+  activeX_.resize(active_.size());
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const uint32_t e = active_[i];
+    const double x = crossingOf(edges_[e], y);
+    size_t j = i;
+    for (; j > 0 && activeX_[j - 1] > x; --j) {
+      activeX_[j] = activeX_[j - 1];
+      active_[j] = active_[j - 1];
+    }
+    activeX_[j] = x;
+    active_[j] = e;
+  }
+  steady_ = true;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    const Edge& edge = edges_[active_[i]];
+    const double x = activeX_[i];
     if (x < lo) {
       if (groups)
         winding_[edge.group] += edge.dir;
@@ -56,15 +71,29 @@ void AliasedRasterizer::crossingsOf(int32_t y, bool groups, int32_t* before) {
         *before += edge.dir;
     } else if (x <= hi) {
       crossings_.push_back({x, edge.dir, edge.group});
+      if (edge.slope != 0) steady_ = false;
     }
   }
-  // Few crossings per row: insertion sort.
-  for (size_t i = 1; i < crossings_.size(); ++i) {
-    Crossing c = crossings_[i];
-    size_t j = i;
-    for (; j > 0 && crossings_[j - 1].x > c.x; --j) crossings_[j] = crossings_[j - 1];
-    crossings_[j] = c;
+}
+
+// The first row after y that may differ from it, when every edge meeting
+// the box is vertical: the next edge to start or end, or the row before a
+// slanted edge can reach the box's margin (a row early, against rounding).
+int32_t AliasedRasterizer::alikeUntil(int32_t y, size_t next) const {
+  double limit = box_.y1;
+  if (next < edges_.size()) limit = std::min(limit, double(edges_[next].top));
+  const double lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
+  for (uint32_t i : active_) {
+    const Edge& e = edges_[i];
+    limit = std::min(limit, double(e.bottom));
+    if (e.slope == 0) continue;
+    const double x = crossingOf(e, y);
+    double reach = HUGE_VAL;
+    if (x < lo && e.slope > 0) reach = e.y0 + (lo - e.x0) / e.slope;
+    if (x > hi && e.slope < 0) reach = e.y0 + (hi - e.x0) / e.slope;
+    if (reach < limit) limit = std::floor(reach) - 1;
   }
+  return limit > double(y) + 1 ? int32_t(limit) : y + 1;
 }
 
 void AliasedRasterizer::addSpan(double enter, double exit) {

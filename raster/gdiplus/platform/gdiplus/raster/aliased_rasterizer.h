@@ -38,8 +38,11 @@ class AliasedRasterizer {
   // closed by a straight line. Shapes of different groups are filled each
   // by its own rule and united (see sweepUnion).
   void add(const Contours& shape, uint32_t group = 0);
-  // Calls sink(y, spans, count) for every row of the box with painted
-  // pixels.
+  // Calls sink(y, rows, spans, count) for rows [y, y + rows) of the box
+  // that paint the same spans, for every row with painted pixels. Rows
+  // where no edge that is not vertical meets the box (with a pixel to
+  // spare) and no edge starts or ends are alike, so they come in one call
+  // and cost one step: a rectangle costs steps per edge, not per row.
   template <class Sink>
   void sweep(FillRule rule, Sink&& sink);
   // The same for the union of groups 0 .. rules.size() - 1, group g filled
@@ -47,8 +50,9 @@ class AliasedRasterizer {
   template <class Sink>
   void sweepUnion(const std::vector<FillRule>& rules, Sink&& sink);
   void trim();
-  // Rows visited by sweeps since the rasterizer was made: the work of scan
-  // conversion, which callers may read to bound it.
+  // Rows computed by sweeps since the rasterizer was made (rows passed over
+  // as alike count once): the work of scan conversion, which callers may
+  // read to bound it.
   uint64_t rowsSwept() const { return rowsSwept_; }
 
  private:
@@ -64,7 +68,9 @@ class AliasedRasterizer {
     uint32_t group;
   };
   void addEdge(const PointD& a, const PointD& b, uint32_t group);
+  double crossingOf(const Edge& e, int32_t y) const { return e.x0 + (double(y) - e.y0) * e.slope; }
   void crossingsOf(int32_t y, bool groups, int32_t* before);
+  int32_t alikeUntil(int32_t y, size_t next) const;
   void addSpan(double enter, double exit);
   void row(int32_t y, FillRule rule);
   void rowUnion(int32_t y, const std::vector<FillRule>& rules);
@@ -73,7 +79,9 @@ class AliasedRasterizer {
 
   PixelBox box_;
   std::vector<Edge> edges_;
-  std::vector<uint32_t> active_;
+  std::vector<uint32_t> active_;  // kept in the order of their crossings
+  std::vector<double> activeX_;   // the crossings of the current row
+  bool steady_ = false;           // no slanted edge meets the box this row
   std::vector<Crossing> crossings_;
   std::vector<Span> spans_;
   std::vector<int32_t> winding_;  // per group, for sweepUnion
@@ -103,8 +111,9 @@ void AliasedRasterizer::sweepRows(Row&& row, Sink&& sink) {
     while (next < edges_.size() && edges_[next].top == y) active_.push_back(uint32_t(next++));
     row(y);
     ++rowsSwept_;
-    if (!spans_.empty()) sink(y, spans_.data(), spans_.size());
-    ++y;
+    const int32_t until = steady_ ? alikeUntil(y, next) : y + 1;
+    if (!spans_.empty()) sink(y, until - y, spans_.data(), spans_.size());
+    y = until;
     // Edges whose last row was this one leave.
     size_t keep = 0;
     for (uint32_t e : active_)
