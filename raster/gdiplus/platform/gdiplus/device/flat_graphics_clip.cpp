@@ -75,7 +75,7 @@ GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::Co
     const pixman_region32_t* r = win32::regionOf(hRgn);
     if (!r || !validCombine(combineMode)) return InvalidParameter;
     DeviceRegion other = DeviceRegion::fromPixman(r);
-    clampToInfinite(&other);
+    clampToReach(&other);
     return combineClip(g, other, combineMode);
   });
 }

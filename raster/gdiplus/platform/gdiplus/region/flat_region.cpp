@@ -164,7 +164,7 @@ GpStatus WINGDIPAPI GdipCreateRegionHrgn(HRGN hRgn, GpRegion** region) {
     const pixman_region32_t* r = win32::regionOf(hRgn);
     if (!r) return InvalidParameter;
     DeviceRegion pixels = DeviceRegion::fromPixman(r);
-    clampToInfinite(&pixels);
+    clampToReach(&pixels);
     *s = RegionShape::pixels(pixels, Matrix2D());
     return Ok;
   });

@@ -10,8 +10,9 @@ using raster::PixelBox;
 
 namespace {
 
-bool sameBox(const PixelBox& a, const PixelBox& b) {
-  return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+// Whether a holds all of b.
+bool holds(const PixelBox& a, const PixelBox& b) {
+  return a.x0 <= b.x0 && a.y0 <= b.y0 && a.x1 >= b.x1 && a.y1 >= b.y1;
 }
 
 bool sameMatrix(const Matrix2D& a, const Matrix2D& b) {
@@ -88,10 +89,26 @@ Status RegionAnswers::isInfinite(const RegionShape& s, const Matrix2D& m, bool* 
       infinite_ = true;
     } else if (pixels_) {
       infinite_ = pixels_->isInfinite();
-    } else if (!sameBox(*geometry_, RegionShape::squareWindow())) {
+    } else if (!holds(*geometry_, RegionShape::squareWindow())) {
       infinite_ = false;
     } else {
-      // Infinite when nothing of the square lies outside it.
+      // Infinite when it is the square: no pixels beyond the square (the
+      // strips of the geometry's box around it), none of the square outside.
+      const PixelBox g = *geometry_, q = RegionShape::squareWindow();
+      const PixelBox strips[4] = {{g.x0, g.y0, g.x1, q.y0},
+                                  {g.x0, q.y1, g.x1, g.y1},
+                                  {g.x0, q.y0, q.x0, q.y1},
+                                  {q.x1, q.y0, g.x1, q.y1}};
+      for (const PixelBox& strip : strips) {
+        DeviceRegion beyond;
+        Status st = firstPixels(s, m, strip, 0, &beyond);
+        if (st != Ok) return st;
+        if (!beyond.isEmpty()) {
+          infinite_ = false;
+          *out = false;
+          return Ok;
+        }
+      }
       RegionShape outside = RegionShape::infinite();
       Status st = outside.combine(s, Gdiplus::CombineModeExclude);
       DeviceRegion found;
@@ -148,8 +165,13 @@ Status RegionAnswers::pixelBounds(const RegionShape& s, const Matrix2D& m, Pixel
 
 Status RegionAnswers::contains(const RegionShape& s, const Matrix2D& m, int32_t x, int32_t y, bool* out) {
   keyedTo(s, m);
-  const PixelBox square = RegionShape::squareWindow();
-  if (x < square.x0 || y < square.y0 || x >= square.x1 || y >= square.y1) return isInfinite(s, m, out);
+  // The infinite region holds every point; finite ones have no pixels
+  // beyond the reach.
+  const PixelBox square = RegionShape::squareWindow(), reach = RegionShape::reachWindow();
+  if (x < square.x0 || y < square.y0 || x >= square.x1 || y >= square.y1) {
+    Status st = isInfinite(s, m, out);
+    if (st != Ok || *out || x < reach.x0 || y < reach.y0 || x >= reach.x1 || y >= reach.y1) return st;
+  }
   if (pixels_) {
     *out = pixels_->contains(x, y);
     return Ok;

@@ -35,9 +35,15 @@ struct RegionNode {
 
 namespace {
 
+// The infinite region's pixels: the square its bounds report.
 const raster::PixelBox kInfiniteBox{DeviceRegion::kInfiniteMin, DeviceRegion::kInfiniteMin,
                                     DeviceRegion::kInfiniteMin + DeviceRegion::kInfiniteSize,
                                     DeviceRegion::kInfiniteMin + DeviceRegion::kInfiniteSize};
+// Where finite shapes keep their pixels: beyond the square on every side,
+// so that a shape outside it keeps its place and a shape 2^24 pixels across
+// its size, while a full evaluation still visits at most 2^25 rows.
+constexpr int32_t kReach = int32_t(1) << 24;
+const raster::PixelBox kReachBox{-kReach, -kReach, kReach, kReach};
 
 bool sameMatrix(const Matrix2D& a, const Matrix2D& b) {
   return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 && a.dx == b.dx && a.dy == b.dy;
@@ -106,7 +112,7 @@ Status regionOfBoxes(const std::vector<pixman_box32_t>& boxes, DeviceRegion* out
 
 Status scanConverted(const Contours& shape, raster::FillRule rule, DeviceRegion* out) {
   BoxBuffer boxes;
-  Status s = raster::aliasedBoxes(shape, rule, kInfiniteBox, RegionShape::kMaxBoxes, &*boxes);
+  Status s = raster::aliasedBoxes(shape, rule, kReachBox, RegionShape::kMaxBoxes, &*boxes);
   if (s != Ok) return s;
   return regionOfBoxes(*boxes, out);
 }
@@ -124,7 +130,7 @@ raster::PixelBox alignedBox(const Matrix2D& m, double x0, double y0, double x1, 
   double ax, ay, bx, by;
   m.apply(x0, y0, &ax, &ay);
   m.apply(x1, y1, &bx, &by);
-  return raster::centreBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), kInfiniteBox);
+  return raster::centreBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), kReachBox);
 }
 
 uint32_t saturatingSum(uint32_t a, uint32_t b) { return a > UINT32_MAX - b ? UINT32_MAX : a + b; }
@@ -137,16 +143,16 @@ void normaliseInfinite(DeviceRegion* region) {
   pixman_region32_rectangles(const_cast<pixman_region32_t*>(region->pixman()), &n);
   if (n != 1) return;
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(region->pixman()));
-  if (e->x1 <= kInfiniteBox.x0 && e->y1 <= kInfiniteBox.y0 && e->x2 >= kInfiniteBox.x1 && e->y2 >= kInfiniteBox.y1)
+  if (e->x1 == kInfiniteBox.x0 && e->y1 == kInfiniteBox.y0 && e->x2 == kInfiniteBox.x1 && e->y2 == kInfiniteBox.y1)
     region->setInfinite();
 }
 
-void clampToInfinite(DeviceRegion* region) {
+void clampToReach(DeviceRegion* region) {
   if (region->isInfinite() || region->isEmpty()) return;
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(region->pixman()));
-  if (e->x1 < kInfiniteBox.x0 || e->y1 < kInfiniteBox.y0 || e->x2 > kInfiniteBox.x1 || e->y2 > kInfiniteBox.y1)
-    region->combine(DeviceRegion::fromRect(kInfiniteBox.x0, kInfiniteBox.y0, DeviceRegion::kInfiniteSize,
-                                           DeviceRegion::kInfiniteSize),
+  if (e->x1 < kReachBox.x0 || e->y1 < kReachBox.y0 || e->x2 > kReachBox.x1 || e->y2 > kReachBox.y1)
+    region->combine(DeviceRegion::fromRect(kReachBox.x0, kReachBox.y0, kReachBox.x1 - kReachBox.x0,
+                                           kReachBox.y1 - kReachBox.y0),
                     Gdiplus::CombineModeIntersect);
   normaliseInfinite(region);
 }
@@ -161,7 +167,7 @@ Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegion* out) {
       std::fabs(t.dy) <= kShift) {
     DeviceRegion moved = in;
     moved.translate(int32_t(t.dx), int32_t(t.dy));
-    clampToInfinite(&moved);
+    clampToReach(&moved);
     *out = std::move(moved);
     return Ok;
   }
@@ -341,9 +347,12 @@ void RegionShape::translate(double dx, double dy) {
 // computed inside a window only: the rasterizer visits no row outside it.
 class RegionEvaluator {
  public:
-  RegionEvaluator(const raster::PixelBox& window) : window_(window.intersect(kInfiniteBox)) {
-    full_ = window_.x0 == kInfiniteBox.x0 && window_.y0 == kInfiniteBox.y0 && window_.x1 == kInfiniteBox.x1 &&
-            window_.y1 == kInfiniteBox.y1;
+  RegionEvaluator(const raster::PixelBox& window) : window_(window.intersect(kReachBox)) {
+    full_ = window_.x0 == kReachBox.x0 && window_.y0 == kReachBox.y0 && window_.x1 == kReachBox.x1 &&
+            window_.y1 == kReachBox.y1;
+    const raster::PixelBox square = window_.intersect(kInfiniteBox);
+    wholeSquare_ = square.x0 == kInfiniteBox.x0 && square.y0 == kInfiniteBox.y0 && square.x1 == kInfiniteBox.x1 &&
+                   square.y1 == kInfiniteBox.y1;
   }
 
   Status run(const RegionShape& s, const Matrix2D& m, DeviceRegion* out) {
@@ -463,12 +472,14 @@ class RegionEvaluator {
     return Ok;
   }
 
-  // Every pixel of the window.
+  // The infinite region inside the window: the part of the square there.
   void whole(DeviceRegion* out) const {
-    if (full_)
+    if (wholeSquare_) {
       out->setInfinite();
-    else
-      *out = DeviceRegion::fromRect(window_.x0, window_.y0, window_.x1 - window_.x0, window_.y1 - window_.y0);
+      return;
+    }
+    const raster::PixelBox b = window_.intersect(kInfiniteBox);
+    *out = b.empty() ? DeviceRegion::empty() : DeviceRegion::fromRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
   }
 
   void cut(DeviceRegion* out) const {
@@ -503,7 +514,8 @@ class RegionEvaluator {
   }
 
   raster::PixelBox window_;
-  bool full_ = false;
+  bool full_ = false;         // the window is all the reach
+  bool wholeSquare_ = false;  // the window holds the whole square
 };
 
 // Bounds walk the tree as evaluation does: the left chain in a loop, right
@@ -574,7 +586,7 @@ class RegionBounds {
       y1 = std::max(y1, y);
     }
     if (!(x0 <= x1) || !(y0 <= y1)) return raster::PixelBox{};
-    return raster::centreBox(x0 - 1, y0 - 1, x1 + 1, y1 + 1, kInfiniteBox);
+    return raster::centreBox(x0 - 1, y0 - 1, x1 + 1, y1 + 1, kReachBox);
   }
 
   static raster::PixelBox leaf(const RegionNode& n, const Matrix2D& m) {
@@ -592,7 +604,7 @@ class RegionBounds {
       case RegionNode::Type::Pixels: {
         int32_t x, y, w, h;
         n.pixels.bounds(&x, &y, &w, &h);
-        if (sameMatrix(m, n.from)) return raster::PixelBox{x, y, x + w, y + h}.intersect(kInfiniteBox);
+        if (sameMatrix(m, n.from)) return raster::PixelBox{x, y, x + w, y + h}.intersect(kReachBox);
         const Matrix2D t = snapped(n.toWorld.then(m));
         const double xs[4] = {double(x), double(x) + w, double(x) + w, double(x)};
         const double ys[4] = {double(y), double(y), double(y) + h, double(y) + h};
@@ -606,6 +618,7 @@ class RegionBounds {
 };
 
 raster::PixelBox RegionShape::squareWindow() { return kInfiniteBox; }
+raster::PixelBox RegionShape::reachWindow() { return kReachBox; }
 
 raster::PixelBox RegionShape::deviceBounds(const Matrix2D& m) const { return RegionBounds::of(*this, m); }
 
