@@ -227,9 +227,9 @@ TEST_F(RegionBudgetTest, ShapesUpTo2To24PixelsAcrossAnswer) {
     Rect pixels;
     bool infinite;
   };
-  const Square squares[] = {{RectF(-12e6f, -12e6f, 24e6f, 24e6f), Rect(-12000000, -12000000, 24000000, 24000000), false},
-                            {RectF(kInfMin - 0.5f, kInfMin - 0.5f, kInfSize, kInfSize),
-                             Rect(kInfMin, kInfMin, kInfSize, kInfSize), true}};
+  const Square squares[] = {
+      {RectF(-12e6f, -12e6f, 24e6f, 24e6f), Rect(-12000000, -12000000, 24000000, 24000000), false},
+      {RectF(kInfMin - 0.5f, kInfMin - 0.5f, kInfSize, kInfSize), Rect(kInfMin, kInfMin, kInfSize, kInfSize), true}};
   for (const Square& c : squares) {
     GpRegion* region = nullptr;
     ASSERT_EQ(GdipCreateRegionRect(&c.world, &region), Ok);
