@@ -8,6 +8,7 @@
 #include "device/graphics_settings.h"
 #include "geometry/path_data.h"
 #include "gdiplustypes.h"
+#include "windows.h"
 
 namespace qv {
 
@@ -108,6 +109,13 @@ class Device {
   // Pending work is finished (drawing is synchronous on every device here).
   Gdiplus::Status flush() { return onFlush(); }
 
+  // A new DC over the device's own pixels at the resolution, which the
+  // caller deletes; devices without pixels (a recording) answer WrongState.
+  Gdiplus::Status makeDc(float dpiX, float dpiY, HDC* dc) {
+    *dc = nullptr;
+    return onMakeDc(dpiX, dpiY, dc);
+  }
+
  private:
   virtual Gdiplus::Status onClear(Gdiplus::ARGB color, const GraphicsSettings& s) = 0;
   virtual Gdiplus::Status onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) = 0;
@@ -128,6 +136,7 @@ class Device {
     return Gdiplus::NotImplemented;
   }
   virtual Gdiplus::Status onFlush() { return Gdiplus::Ok; }
+  virtual Gdiplus::Status onMakeDc(float, float, HDC*) { return Gdiplus::WrongState; }
 };
 
 }  // namespace qv
