@@ -20,7 +20,7 @@ bool validOrder(GpMatrixOrder order) { return order == Gdiplus::MatrixOrderPrepe
 GpStatus setWorld(GraphicsObject& g, const Matrix2D& m) {
   if (!m.isFinite() || !m.isInvertible()) return InvalidParameter;
   g.settings.world = m;
-  return Ok;
+  return g.device->stateChanged(StateChange::WorldTransform, g.settings);
 }
 
 GpStatus combineWorld(const void* h, const Matrix2D& t, GpMatrixOrder order) {
@@ -71,7 +71,7 @@ GpStatus WINGDIPAPI GdipSetPageUnit(GpGraphics* graphics, GpUnit unit) {
     // Page units are real units; UnitWorld is no page unit.
     if (!inRange(unit, Gdiplus::UnitDisplay, Gdiplus::UnitMillimeter)) return InvalidParameter;
     g.settings.pageUnit = unit;
-    return Ok;
+    return g.device->stateChanged(StateChange::PageTransform, g.settings);
   });
 }
 
@@ -83,7 +83,7 @@ GpStatus WINGDIPAPI GdipSetPageScale(GpGraphics* graphics, REAL scale) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!isFiniteNumber(scale) || scale <= 0 || scale > 1e9f) return InvalidParameter;
     g.settings.pageScale = scale;
-    return Ok;
+    return g.device->stateChanged(StateChange::PageTransform, g.settings);
   });
 }
 
@@ -110,7 +110,7 @@ GpStatus WINGDIPAPI GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix
 GpStatus WINGDIPAPI GdipResetWorldTransform(GpGraphics* graphics) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     g.settings.world = Matrix2D();
-    return Ok;
+    return g.device->stateChanged(StateChange::WorldTransform, g.settings);
   });
 }
 
@@ -150,7 +150,7 @@ GpStatus WINGDIPAPI GdipSetCompositingMode(GpGraphics* graphics, Gdiplus::Compos
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 1)) return InvalidParameter;
     g.settings.compositingMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::CompositingMode, g.settings);
   });
 }
 
@@ -162,7 +162,7 @@ GpStatus WINGDIPAPI GdipSetCompositingQuality(GpGraphics* graphics, Gdiplus::Com
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(quality, 0, 4)) return InvalidParameter;
     g.settings.compositingQuality = quality;
-    return Ok;
+    return g.device->stateChanged(StateChange::CompositingQuality, g.settings);
   });
 }
 
@@ -174,7 +174,7 @@ GpStatus WINGDIPAPI GdipSetSmoothingMode(GpGraphics* graphics, Gdiplus::Smoothin
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 5)) return InvalidParameter;
     g.settings.smoothingMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::SmoothingMode, g.settings);
   });
 }
 
@@ -186,7 +186,7 @@ GpStatus WINGDIPAPI GdipSetTextRenderingHint(GpGraphics* graphics, Gdiplus::Text
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 5)) return InvalidParameter;
     g.settings.textRenderingHint = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::TextRenderingHint, g.settings);
   });
 }
 
@@ -198,7 +198,7 @@ GpStatus WINGDIPAPI GdipSetTextContrast(GpGraphics* graphics, UINT contrast) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (contrast > 12) return InvalidParameter;
     g.settings.textContrast = contrast;
-    return Ok;
+    return g.device->stateChanged(StateChange::TextContrast, g.settings);
   });
 }
 
@@ -210,7 +210,7 @@ GpStatus WINGDIPAPI GdipSetInterpolationMode(GpGraphics* graphics, Gdiplus::Inte
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 7)) return InvalidParameter;
     g.settings.interpolationMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::InterpolationMode, g.settings);
   });
 }
 
@@ -222,7 +222,7 @@ GpStatus WINGDIPAPI GdipSetPixelOffsetMode(GpGraphics* graphics, Gdiplus::PixelO
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 4)) return InvalidParameter;
     g.settings.pixelOffsetMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::PixelOffsetMode, g.settings);
   });
 }
 
@@ -234,7 +234,7 @@ GpStatus WINGDIPAPI GdipSetRenderingOrigin(GpGraphics* graphics, INT x, INT y) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     g.settings.originX = x;
     g.settings.originY = y;
-    return Ok;
+    return g.device->stateChanged(StateChange::RenderingOrigin, g.settings);
   });
 }
 
@@ -254,7 +254,7 @@ GpStatus WINGDIPAPI GdipSaveGraphics(GpGraphics* graphics, Gdiplus::GraphicsStat
     if (g.nextState == 0) g.nextState = 1;  // 0 never names a state
     g.saved.emplace_back(token, g.settings);
     *state = token;
-    return Ok;
+    return g.device->saved(token, g.settings);
   });
 }
 
@@ -265,7 +265,7 @@ GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* graphics, Gdiplus::GraphicsS
     if (it == g.saved.end()) return InvalidParameter;
     g.settings = std::move(it->second);
     g.saved.erase(it, g.saved.end());
-    return Ok;
+    return g.device->restored(state, g.settings);
   });
 }
 
