@@ -6,29 +6,17 @@
 #pragma once
 
 #include "device/graphics_settings.h"
+#include "device/image_source.h"
 #include "geometry/path_data.h"
 #include "gdiplustypes.h"
 #include "windows.h"
 
 namespace qv {
 
-class BitmapObject;
 class BrushObject;
 class FontObject;
-class ImageAttributesObject;
 class PenObject;
 class StringFormatObject;
-struct PixelView;
-
-// What an image draw samples: a bitmap with optional attributes (applied to
-// its pixels before sampling), or pixels already prepared as premultiplied
-// words, as a cached bitmap holds them.
-struct ImageSource {
-  const BitmapObject* bitmap = nullptr;
-  const ImageAttributesObject* attributes = nullptr;
-  const PixelView* prepared = nullptr;  // used when bitmap is null
-  bool preparedOpaque = false;          // every prepared pixel has alpha 255
-};
 
 // Where an image lands: the source rectangle in pixels (negative sizes
 // mirror) and the world points that its top-left, top-right and

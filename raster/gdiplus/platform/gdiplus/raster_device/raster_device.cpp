@@ -1,4 +1,4 @@
-#include "device/raster_device.h"
+#include "raster_device/raster_device.h"
 
 #include <algorithm>
 
