@@ -30,6 +30,7 @@ struct ImagePlacement {
 struct DrawContext {
   const GraphicsSettings& settings;
   Matrix2D worldToDevice;  // world, page unit and page scale together
+  float dpiX = 96, dpiY = 96;  // the surface's resolution (pen units)
   // The smoothing this draw uses instead of the surface's mode; Invalid:
   // the surface's. Text draws with the one its rendering hint asks for.
   Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeInvalid;
@@ -111,7 +112,8 @@ class Device {
     return onFillRun(run, path, brush, ctx);
   }
 
-  // Strokes every figure of the path (world coordinates) with the pen.
+  // Strokes every figure of the path (world coordinates) with the pen as it
+  // was set: its width in its own unit (see penWidthInWorld).
   Gdiplus::Status strokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
     if (ctx.settings.clip.isEmpty() || path.empty()) return Gdiplus::Ok;
     return onStrokePath(path, pen, ctx);

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "raster_device/outline_masks.h"
+#include "raster_device/pen_stroke.h"
 #include "raster_device/raster_device.h"
 #include "device/pixel_offset.h"
 #include "geometry/flatten.h"
 #include "paint/brush_object.h"
 #include "paint/pen_object.h"
-#include "paint/span_source.h"
+#include "raster_device/brush_spans.h"
 #include "raster/raster.h"
 #include "raster/widened_outlines.h"
 
@@ -148,7 +149,7 @@ Status RasterDevice::onStrokeRun(const OutlineRun& run, const PathData& path, co
   if (!ctx.antialias()) return onStrokePath(path, pen, ctx);
   return orOutOfMemory([&] {
     const Matrix2D toDevice = geometryToDevice(ctx);
-    const raster::StrokeStyle style = raster::strokeStyleOf(pen);
+    const raster::StrokeStyle style = strokeStyleFor(pen, ctx);
     double tolerance = 0;
     if (!raster::strokeWidensInWorld(toDevice, style, kFlatness, &tolerance)) return onStrokePath(path, pen, ctx);
     thread_local OutlineRun widened;
@@ -167,7 +168,7 @@ Status RasterDevice::onStrokeRun(const OutlineRun& run, const PathData& path, co
 Status RasterDevice::onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
   return orOutOfMemory([&] {
     raster::ScratchContours outline;
-    Status s = raster::strokeOutline(path, Matrix2D(), raster::strokeStyleOf(pen), geometryToDevice(ctx), kFlatness,
+    Status s = raster::strokeOutline(path, Matrix2D(), strokeStyleFor(pen, ctx), geometryToDevice(ctx), kFlatness,
                                      &*outline);
     if (s != Ok) return s;
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};

@@ -1,11 +1,11 @@
-#include "paint/span_source.h"
+#include "raster_device/brush_spans.h"
 
 #include <algorithm>
 
 #include "device/pixel_offset.h"
 #include "image/pixel_format.h"
-#include "paint/hatch_brush.h"
-#include "paint/texture_brush.h"
+#include "raster_device/hatch_spans.h"
+#include "raster_device/texture_spans.h"
 
 namespace qv {
 
