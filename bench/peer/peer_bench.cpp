@@ -571,6 +571,7 @@ int runOne(const Workload& w, const char* png) {
       "\"first_failure\": %d, \"pixels\": %lld, \"measured\": %lld, \"ns\": %lld}\n",
       quoted(w.name).c_str(), quoted(result.status).c_str(), quoted(result.note).c_str(), calls, failures,
       firstFailure, pixels, measured, ns);
+  std::fflush(stdout);  // the result stands even if the library fails on shutdown
   if (started == Ok) GdiplusShutdown(token);
   return result.status == "failed" ? 1 : 0;
 }
