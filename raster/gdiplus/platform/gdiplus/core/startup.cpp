@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/flat_support.h"
+#include "core/failure.h"
 
 namespace qv::gdip {
 namespace {
@@ -46,9 +47,9 @@ using namespace qv::gdip;
 
 extern "C" GpStatus WINAPI GdiplusStartup(ULONG_PTR* token, const Gdiplus::GdiplusStartupInput* input,
                                           Gdiplus::GdiplusStartupOutput* output) {
-  if (!token || !input) return Gdiplus::InvalidParameter;
-  if (input->GdiplusVersion != 1) return Gdiplus::UnsupportedGdiplusVersion;
-  if (input->SuppressBackgroundThread && !output) return Gdiplus::InvalidParameter;
+  if (!token || !input) return qv::fail(Gdiplus::InvalidParameter);
+  if (input->GdiplusVersion != 1) return qv::fail(Gdiplus::UnsupportedGdiplusVersion);
+  if (input->SuppressBackgroundThread && !output) return qv::fail(Gdiplus::InvalidParameter);
   try {
     StartupState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -59,7 +60,7 @@ extern "C" GpStatus WINAPI GdiplusStartup(ULONG_PTR* token, const Gdiplus::Gdipl
     s.startups.fetch_add(1);
     *token = t;
   } catch (const std::bad_alloc&) {
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
   if (output) {
     output->NotificationHook = hookProc;
