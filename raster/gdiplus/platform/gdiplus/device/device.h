@@ -10,6 +10,7 @@
 #include "geometry/path_data.h"
 #include "gdiplustypes.h"
 #include "windows.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -195,10 +196,10 @@ class Device {
   }
   // Devices that cannot draw images yet say so.
   virtual Gdiplus::Status onDrawImage(const ImageSource&, const ImagePlacement&, const DrawContext&) {
-    return Gdiplus::NotImplemented;
+    return qv::fail(Gdiplus::NotImplemented);
   }
   virtual Gdiplus::Status onFlush() { return Gdiplus::Ok; }
-  virtual Gdiplus::Status onMakeDc(float, float, HDC*) { return Gdiplus::WrongState; }
+  virtual Gdiplus::Status onMakeDc(float, float, HDC*) { return qv::fail(Gdiplus::WrongState); }
 };
 
 }  // namespace qv

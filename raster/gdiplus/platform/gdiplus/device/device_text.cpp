@@ -3,6 +3,7 @@
 // smoothing of the surface's text hint, so that drawn text and its outline
 // filled by hand give the same pixels.
 #include "device/device.h"
+#include "core/failure.h"
 #include "device/flat_draw_support.h"
 #include "text/layout.h"
 #include "text/scratch_glyphs.h"
@@ -24,7 +25,7 @@ Gdiplus::Status Device::drawTextAsOutlines(const TextDraw& t, const BrushObject&
   gdip::ScratchPath path;
   (*path).fillMode = Gdiplus::FillModeWinding;
   text::appendOutline(line, glyphs.v, t.font.style, *path);
-  if (!gdip::pathIsFinite(*path)) return Gdiplus::InvalidParameter;
+  if (!gdip::pathIsFinite(*path)) return qv::fail(Gdiplus::InvalidParameter);
   DrawContext textCtx = ctx;
   textCtx.smoothing = textSmoothing(ctx.settings.textRenderingHint);
   text::RunInUse run;

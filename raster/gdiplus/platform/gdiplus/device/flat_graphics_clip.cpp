@@ -12,6 +12,7 @@
 #include "geometry/path_object.h"
 #include "region/region_object.h"
 #include "win32/win32_internal.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -47,7 +48,7 @@ GpStatus combineClip(GraphicsObject& g, const DeviceRegion& other, std::shared_p
 template <class F>
 GpStatus clipTo(GpGraphics* graphics, Gdiplus::CombineMode mode, F&& make) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!validCombine(mode)) return InvalidParameter;
+    if (!validCombine(mode)) return qv::fail(InvalidParameter);
     auto step = std::make_shared<ClipStep>();
     step->mode = mode;
     GpStatus s = make(step.get());
@@ -69,7 +70,7 @@ std::shared_ptr<ClipStep> pixelStep(const DeviceRegion& pixels, Gdiplus::Combine
 
 GpStatus clipToRect(GpGraphics* graphics, double x, double y, double w, double h, Gdiplus::CombineMode mode) {
   return clipTo(graphics, mode, [&](ClipStep* step) -> GpStatus {
-    if (!allFinite(x, y, w, h)) return InvalidParameter;
+    if (!allFinite(x, y, w, h)) return qv::fail(InvalidParameter);
     step->kind = ClipStep::Kind::Rect;
     step->rect = Gdiplus::RectF(float(x), float(y), float(w), float(h));
     step->shape = RegionShape::rect(x, y, w, h);
@@ -81,7 +82,7 @@ GpStatus clipToRect(GpGraphics* graphics, double x, double y, double w, double h
 // the world-to-device matrix.
 GpStatus translateClip(GpGraphics* graphics, double dx, double dy) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!allFinite(dx, dy)) return InvalidParameter;
+    if (!allFinite(dx, dy)) return qv::fail(InvalidParameter);
     const Matrix2D w = g.worldToDevice();
     const Matrix2D t = Matrix2D::translation(dx * w.m11 + dy * w.m21, dx * w.m12 + dy * w.m22);
     DeviceRegion moved;
@@ -105,7 +106,7 @@ GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::Co
     // A GDI region is in device units and is not transformed; it is copied,
     // so the host keeps and deletes its handle.
     const pixman_region32_t* r = win32::regionOf(hRgn);
-    if (!r || !validCombine(combineMode)) return InvalidParameter;
+    if (!r || !validCombine(combineMode)) return qv::fail(InvalidParameter);
     DeviceRegion other = DeviceRegion::fromPixman(r);
     clampToInfinite(&other);
     return combineClip(g, other, pixelStep(other, combineMode));
@@ -125,7 +126,7 @@ GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT wid
 GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gdiplus::CombineMode combineMode) {
   return clipTo(graphics, combineMode, [&](ClipStep* step) -> GpStatus {
     const RegionObject* r = lookup<RegionObject>(region);
-    if (!r) return InvalidParameter;
+    if (!r) return qv::fail(InvalidParameter);
     step->kind = ClipStep::Kind::Region;
     step->shape = r->shape;
     return Ok;
@@ -135,7 +136,7 @@ GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gd
 GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus::CombineMode combineMode) {
   return clipTo(graphics, combineMode, [&](ClipStep* step) -> GpStatus {
     const PathObject* p = lookup<PathObject>(path);
-    if (!p) return InvalidParameter;
+    if (!p) return qv::fail(InvalidParameter);
     step->kind = ClipStep::Kind::Path;
     step->path = p->data;
     step->shape = RegionShape::path(p->data);
@@ -146,7 +147,7 @@ GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus:
 GpStatus WINGDIPAPI GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* srcgraphics,
                                         Gdiplus::CombineMode combineMode) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!validCombine(combineMode)) return InvalidParameter;
+    if (!validCombine(combineMode)) return qv::fail(InvalidParameter);
     GraphicsObject* src = nullptr;
     GpStatus s = usableGraphics(srcgraphics, &src);
     if (s != Ok) return s;
@@ -171,7 +172,7 @@ GpStatus WINGDIPAPI GdipTranslateClipI(GpGraphics* graphics, INT dx, INT dy) { r
 GpStatus WINGDIPAPI GdipGetClip(GpGraphics* graphics, GpRegion* region) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     RegionObject* r = lookup<RegionObject>(region);
-    if (!r) return InvalidParameter;
+    if (!r) return qv::fail(InvalidParameter);
     // The pixels together with the transform they are valid under: read
     // back on this surface they are the clip exactly.
     r->shape = RegionShape::pixels(g.settings.clip, g.worldToDevice());
@@ -181,7 +182,7 @@ GpStatus WINGDIPAPI GdipGetClip(GpGraphics* graphics, GpRegion* region) {
 
 GpStatus WINGDIPAPI GdipGetClipBounds(GpGraphics* graphics, GpRectF* rect) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!rect) return InvalidParameter;
+    if (!rect) return qv::fail(InvalidParameter);
     *rect = worldBounds(g.settings.clip, g.worldToDevice());
     return Ok;
   });
@@ -189,7 +190,7 @@ GpStatus WINGDIPAPI GdipGetClipBounds(GpGraphics* graphics, GpRectF* rect) {
 
 GpStatus WINGDIPAPI GdipGetClipBoundsI(GpGraphics* graphics, GpRect* rect) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!rect) return InvalidParameter;
+    if (!rect) return qv::fail(InvalidParameter);
     *rect = enclosingRect(worldBounds(g.settings.clip, g.worldToDevice()));
     return Ok;
   });

@@ -17,6 +17,7 @@
 #include "raster_device/brush_spans.h"
 #include "raster/raster.h"
 #include "raster/widened_outlines.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -38,7 +39,7 @@ Status paintOf(const BrushObject& brush, const DrawContext& ctx, std::unique_ptr
     return Ok;
   }
   *source = makeSpanSource(brush, ctx);
-  if (!*source) return Gdiplus::NotImplemented;
+  if (!*source) return qv::fail(Gdiplus::NotImplemented);
   uint32_t c;
   *paint = (*source)->solidColor(&c) ? raster::Paint::solidPremultiplied(c) : raster::Paint::spans(source->get());
   return Ok;
@@ -50,7 +51,7 @@ Status orOutOfMemory(F&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "text/layout.h"
 #include "text/scratch_glyphs.h"
 #include "text/text_access.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -44,7 +45,8 @@ GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* str
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
     int units = 0;
-    if (!f || !boundingBox || !textUsable(string, length, layoutRect, stringFormat, &units)) return InvalidParameter;
+    if (!f || !boundingBox || !textUsable(string, length, layoutRect, stringFormat, &units))
+      return qv::fail(InvalidParameter);
     StringFormatObject fallback;
     text::GlyphsInUse glyphs;
     text::Line line;
@@ -63,7 +65,7 @@ GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST WCHAR* string
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
     int units = 0;
-    if (!f || !textUsable(string, length, layoutRect, stringFormat, &units)) return InvalidParameter;
+    if (!f || !textUsable(string, length, layoutRect, stringFormat, &units)) return qv::fail(InvalidParameter);
     StringFormatObject fallback;
     const TextDraw draw{string, units, *f, formatOr(stringFormat, fallback), *layoutRect, text::emInWorld(*f, g)};
     return g.device->drawText(draw, b, drawContextOf(g));
@@ -79,7 +81,7 @@ GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT
     int units = 0;
     if (!p || !fam || style < 0 || style > 15 || !std::isfinite(emSize) || !(emSize > 0) ||
         !textUsable(string, length, layoutRect, format, &units))
-      return InvalidParameter;
+      return qv::fail(InvalidParameter);
     StringFormatObject fallback;
     text::GlyphsInUse glyphs;
     text::Line line;
@@ -87,7 +89,7 @@ GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT
                      line);
     size_t added = 8;  // the underline and strike-out bars
     for (const text::PlacedGlyph& pg : glyphs.v) added += pg.glyph->points.size();
-    if (p->data.size() + added > path::kMaxPoints) return OutOfMemory;
+    if (p->data.size() + added > path::kMaxPoints) return qv::fail(OutOfMemory);
     const bool wasEmpty = p->data.empty();
     text::appendOutline(line, glyphs.v, style, p->data);
     // A path of just this text remembers its glyphs, so that fills and
