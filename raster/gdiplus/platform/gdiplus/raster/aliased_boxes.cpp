@@ -5,6 +5,7 @@
 #include "raster/aliased_rasterizer.h"
 #include "raster/fill_internal.h"
 #include "raster/scratch.h"
+#include "core/failure.h"
 
 namespace qv::raster {
 
@@ -69,7 +70,7 @@ Gdiplus::Status boxesOf(const std::vector<const Contours*>& shapes, const std::v
   r.trim();
   if (overflow) {
     out->resize(start);
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
   return Gdiplus::Ok;
 }
