@@ -148,6 +148,42 @@ TEST_F(RegionBudgetTest, AUnionOfManyShapesIsOneSweep) {
   }
 }
 
+// Unions of 1, 8 and 32 ellipses 2^20 pixels across, each 3,000 px right
+// and 2,000 px down from the one before: a point test is one row and an
+// emptiness test a few, whatever their number; the bounds a small part of
+// the union's rows.
+TEST_F(RegionBudgetTest, QueriesOfLargeUnionsCostFewRows) {
+  constexpr int r = 1 << 19;
+  auto unionOf = [&](int n) {
+    GpRegion* u = circle(r);
+    for (int i = 1; i < n; ++i)
+      EXPECT_EQ(GdipCombineRegionPath(u, ellipsePath(-r + 3000 * i, -r + 2000 * i, 2 * r, 2 * r), CombineModeUnion),
+                Ok);
+    return u;
+  };
+  for (int n : {1, 8, 32}) {
+    SCOPED_TRACE(std::to_string(n) + " ellipses");
+    BOOL b = 2;
+    GpRegion* u = unionOf(n);
+    EXPECT_LE(rowsOf([&] { EXPECT_EQ(GdipIsEmptyRegion(u, g_, &b), Ok); }), 8u);
+    EXPECT_FALSE(b);
+    u = unionOf(n);
+    const int lastRight = r + 3000 * (n - 1) - 2;
+    EXPECT_EQ(rowsOf([&] { EXPECT_EQ(GdipIsVisibleRegionPointI(u, lastRight, 2000 * (n - 1), g_, &b), Ok); }), 1u);
+    EXPECT_TRUE(b);
+    u = unionOf(n);
+    Rect bounds;
+    const uint64_t rows = rowsOf([&] { EXPECT_EQ(GdipGetRegionBoundsI(u, g_, &bounds), Ok); });
+    EXPECT_TRUE(bounds.Equals(Rect(-r, -r + 1, 2 * r + 3000 * (n - 1), 2 * r - 1 + 2000 * (n - 1))))
+        << bounds.X << ", " << bounds.Y << ", " << bounds.Width << ", " << bounds.Height;
+    // The side sweeps pass the rows where the other ellipses carry their
+    // winding into the window, a few thousand per ellipse: far below the
+    // million rows of the union.
+    EXPECT_LT(rows, uint64_t(24 * std::sqrt(double(r)) + 4000 * n));
+    EXPECT_LT(rows, uint64_t(2 * r / 8));
+  }
+}
+
 TEST_F(RegionBudgetTest, AnswersAreKeptUntilTheRegionOrTransformChanges) {
   GpRegion* r = circle(1 << 12);
   HRGN h = nullptr;
