@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/flat_support.h"
+#include "core/test_switches.h"
 
 namespace qv::gdip {
 namespace {

@@ -417,17 +417,6 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipDeleteStringFormat(GpStringFormat* format);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDisposeImageAttributes(GpImageAttributes* imageattr);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDeleteCachedBitmap(GpCachedBitmap* cachedBitmap);
 
-// ---- Stand-in only: test seams --------------------------------------------
-
-// Makes the n-th GdipAlloc from now return null (n >= 1); 0 turns it off.
-QV_GDIP_API void WINGDIPAPI QVGdipFailNthAllocation(INT n);
-// Whether the platform runs, with which token, and how often it was started
-// and stopped in this process.
-QV_GDIP_API void WINGDIPAPI QVGdipGetStartupState(BOOL* running, ULONG_PTR* token, LONG* startups,
-                                                  LONG* shutdowns);
-// Number of live native objects of every kind, Win32 stand-ins included.
-QV_GDIP_API UINT WINGDIPAPI QVGdipLiveObjectCount(void);
-
 }  // extern "C"
 
 #endif
