@@ -165,6 +165,29 @@ TEST(ExportTable, PlatformExportsWhatItsHeadersDeclareUnderItsOwnVersion) {
     EXPECT_EQ(exported.count(name), 0u) << name;
 }
 
+// Code ported from the published headers calls Gdiplus::DllExports::GdipXxx:
+// every flat function must be named there.
+TEST(ExportTable, EveryFlatFunctionIsInDllExports) {
+  std::string error;
+  const std::set<std::string> declared = declaredInHeaders(QV_PLATFORM_HEADERS, &error);
+  ASSERT_TRUE(error.empty()) << error;
+  std::set<std::string> reachable;
+  std::istringstream paths(QV_PLATFORM_HEADERS);
+  std::string path;
+  const std::regex usingLine(R"(using ::(Gdip\w*);)");
+  while (std::getline(paths, path, '|')) {
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator it(text.begin(), text.end(), usingLine), end; it != end; ++it)
+      reachable.insert((*it)[1].str());
+  }
+  EXPECT_EQ(reachable.count("GdipCreateFromHDC"), 1u);
+  for (const std::string& name : declared)
+    if (name.rfind("Gdip", 0) == 0) {
+      EXPECT_EQ(reachable.count(name), 1u) << name;
+    }
+}
+
 // The answer of a flat call made by this executable's own initialisation,
 // which runs after libqvgdiplus (linked in) was loaded and its entry had run.
 GpStatus pathStatus() {
