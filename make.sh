@@ -42,11 +42,54 @@ run_tests() {  # dir
   (cd "$1" && ctest --output-on-failure -j "$JOBS")
 }
 
+build_target() {  # dir build-type target extra-cmake-args...
+  local dir=$1 type=$2 target=$3; shift 3
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS" --target "$target"
+}
+
+# Installs the build into a temporary prefix, builds examples/host against
+# it with find_package and with pkg-config, and runs both.
+check_install() {  # dir
+  local prefix expected="inside C03030 outside 000000" pcdir got
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/qvgdiplus-install.XXXXXX")
+  cmake --install "$1" --prefix "$prefix/usr" >/dev/null
+  if find "$prefix/usr" -type f \( -name 'libqv*.so.*' -o -path '*/bin/*' \) -exec readelf -d {} + |
+     grep -E 'R(UN)?PATH' | grep -F "$PWD"; then
+    echo "make.sh: installed files carry a build-tree run path" >&2
+    return 1
+  fi
+  cmake -S examples/host -B "$prefix/build-cmake" -DCMAKE_PREFIX_PATH="$prefix/usr" >/dev/null
+  cmake --build "$prefix/build-cmake" >/dev/null
+  got=$("$prefix/build-cmake/example-host")
+  [ "$got" = "$expected" ] || { echo "make.sh: example (CMake) printed '$got', expected '$expected'" >&2; return 1; }
+  pcdir=$(dirname "$(find "$prefix/usr" -name qvgdiplus.pc)")
+  mkdir -p "$prefix/build-pc"
+  PKG_CONFIG_PATH="$pcdir" make -s -C examples/host OUT="$prefix/build-pc" >/dev/null
+  got=$(LD_LIBRARY_PATH="$(dirname "$pcdir")" "$prefix/build-pc/example-host")
+  [ "$got" = "$expected" ] || { echo "make.sh: example (pkg-config) printed '$got', expected '$expected'" >&2; return 1; }
+  echo "make.sh: installed, example host built with find_package and pkg-config: $got"
+  rm -rf "$prefix"
+}
+
+# Each benchmark writes its results as JSON under out/bench/<timestamp>/;
+# tools/bench_compare.py sets two runs side by side.
+run_benchmarks() {  # dir
+  local out
+  out="out/bench/$(date +%Y%m%d-%H%M%S)"
+  mkdir -p "$out"
+  for b in "$1"/bench/bench_*; do
+    [ -x "$b" ] || continue
+    "$b" --benchmark_min_time=0.2 --benchmark_out="$out/$(basename "$b").json" --benchmark_out_format=json
+  done
+  echo "make.sh: results in $out (compare two runs: tools/bench_compare.py OLD NEW)"
+}
+
 cmd=${1:-}
 case "$cmd" in
   run)
     install_missing
-    configure_build build RelWithDebInfo
+    build_target build RelWithDebInfo qvmap
     mkdir -p out
     ./build/tools/qvmap/qvmap -o out/map.png
     ;;
@@ -54,6 +97,7 @@ case "$cmd" in
     install_missing
     configure_build build RelWithDebInfo
     run_tests build
+    check_install build
     configure_build build-san Debug -DQV_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -61,10 +105,8 @@ case "$cmd" in
     ;;
   bench)
     install_missing
-    configure_build build-bench Release -DQV_BENCH=ON
-    for b in build-bench/bench/bench_*; do
-      [ -x "$b" ] && "$b" --benchmark_min_time=0.2
-    done
+    configure_build build-bench Release -DQV_BENCH=ON -DQV_TESTS=OFF
+    run_benchmarks build-bench
     ;;
   *)
     echo "usage: ./make.sh run | test | bench" >&2
