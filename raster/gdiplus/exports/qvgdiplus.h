@@ -56,7 +56,7 @@ class QVGdiPlus {
   // Fills the closed polygon of `count` points with the alternate (even-odd)
   // rule. False, drawing nothing, for a null surface or brush; otherwise true
   // exactly when the platform filled, its failure recorded in the surface's last
-  // status. Fills honour the facade's fill anti-alias flag (SetFillAntiAlias).
+  // status (a null point list or a count below 3 is refused that way). Fills honour the facade's fill anti-alias flag (SetFillAntiAlias).
   virtual bool FillPolygon(const Gdiplus::Point* points, int count, Gdiplus::Graphics* graphics,
                            Gdiplus::Brush* brush) = 0;                                                    // 4
   // Fills the rectangle (pixels). False for a null surface or brush, or a null
@@ -72,21 +72,21 @@ class QVGdiPlus {
   // every part drawn succeeded.
   virtual bool DrawRoundRect(const Gdiplus::Rect* rect, int cornerWidth, int cornerHeight,
                              Gdiplus::Graphics* graphics, Gdiplus::Brush* brush, Gdiplus::Pen* pen) = 0;  // 7
-  // Fills the ellipse inscribed in `bounds`. False for a null surface or
-  // brush; otherwise true when the platform filled.
+  // Fills the ellipse inscribed in `bounds`. False for a null surface, brush
+  // or rectangle; otherwise true when the platform filled.
   virtual bool FillEllipse(const Gdiplus::Rect* bounds, Gdiplus::Graphics* graphics,
                            Gdiplus::Brush* brush) = 0;                                                    // 8
-  // Outlines the ellipse inscribed in `bounds`. False for a null surface or
-  // pen; otherwise true when the platform drew.
+  // Outlines the ellipse inscribed in `bounds`. False for a null surface, pen
+  // or rectangle; otherwise true when the platform drew.
   virtual bool DrawEllipse(const Gdiplus::Rect* bounds, Gdiplus::Graphics* graphics, Gdiplus::Pen* pen) = 0;  // 9
   // Fills the slice of the ellipse in `bounds` that runs counter-clockwise on
   // the screen from the direction of (startX, startY) to that of (endX, endY),
   // both seen from the centre; equal directions give the whole disc. False for
-  // a null surface or brush; otherwise true when the platform filled.
+  // a null surface, brush or rectangle; otherwise true when the platform filled.
   virtual bool FillPie(const Gdiplus::Rect* bounds, int startX, int startY, int endX, int endY,
                        Gdiplus::Graphics* graphics, Gdiplus::Brush* brush) = 0;                           // 10
   // Outlines that slice (the arc and two radii) with the pen. False for a null
-  // surface or pen; otherwise true when the platform drew.
+  // surface, pen or rectangle; otherwise true when the platform drew.
   virtual bool DrawPie(const Gdiplus::Rect* bounds, int startX, int startY, int endX, int endY,
                        Gdiplus::Graphics* graphics, Gdiplus::Pen* pen) = 0;                               // 11
   // Draws the open polyline through `count` points in order; `unused` has no
@@ -97,12 +97,14 @@ class QVGdiPlus {
   // Draws the line from (x1, y1) to (x2, y2). A null surface or pen answers
   // true and draws nothing; otherwise true when the platform drew.
   virtual bool DrawLine(int x1, int y1, int x2, int y2, Gdiplus::Graphics* graphics, Gdiplus::Pen* pen) = 0;  // 13
-  // As DrawLine, from `from` to `to`.
+  // As DrawLine, from `from` to `to`: true for a null surface or pen, but
+  // false, with InvalidParameter in the surface's last status, when a point is
+  // null.
   virtual bool DrawLinePoints(const Gdiplus::Point* from, const Gdiplus::Point* to, Gdiplus::Graphics* graphics,
                               Gdiplus::Pen* pen) = 0;                                                     // 14
   // Draws the arc of the ellipse in `bounds` running counter-clockwise on the
   // screen from the direction of (startX, startY) to that of (endX, endY). False
-  // for a null surface or pen; otherwise true when the platform drew.
+  // for a null surface, pen or rectangle; otherwise true when the platform drew.
   virtual bool DrawArc(const Gdiplus::Rect* bounds, int startX, int startY, int endX, int endY,
                        Gdiplus::Graphics* graphics, Gdiplus::Pen* pen) = 0;                               // 15
   // Text.
@@ -134,8 +136,10 @@ class QVGdiPlus {
   // faded. With `recolour`, opaque black becomes *foreground; with
   // `transparent`, pixels equal to *background (all 32 bits) become transparent.
   // `opacity` below 255 scales every pixel's alpha by opacity / 255 (0 shows
-  // nothing). False for a null image, surface or rectangle; otherwise true when
-  // the last platform call on the surface succeeded.
+  // nothing). False for a null image, surface or rectangle, and for a colour a
+  // set flag needs (recolour: both; transparent: the background) that is null,
+  // InvalidParameter then in the surface's last status; otherwise true when the
+  // last platform call on the surface succeeded.
   virtual bool DrawBitmap(Gdiplus::Bitmap* image, const Gdiplus::Rect* dst, const Gdiplus::Rect* src,
                           BYTE recolour, const QVColor* foreground, BYTE transparent, const QVColor* background,
                           Gdiplus::Graphics* graphics, short opacity) = 0;                                // 18
@@ -161,14 +165,16 @@ class QVGdiPlus {
   // CreateSolidBrush from four bytes packed as ARGB.
   virtual void CreateSolidBrushArgb(BYTE alpha, BYTE red, BYTE green, BYTE blue, Gdiplus::Brush** brush) = 0;  // 23
   // Makes a solid brush of *color into *brush, the caller's to delete with
-  // DeleteBrush. *brush is null when the record cannot be allocated; a brush
+  // DeleteBrush. *brush is null when the record cannot be allocated or
+  // `color` is null; nothing happens for a null `brush`. A brush
   // whose native creation failed is handed out with the failure in its
   // GetLastStatus().
   virtual void CreateSolidBrush(const QVColor* color, Gdiplus::Brush** brush) = 0;                        // 24
   // Makes a hatch brush of a published hatch style (see MapHatchStyle) into
   // *brush, the caller's to delete with DeleteBrush. Answers the native
   // creation's status; Ok also when the record cannot be allocated (then *brush
-  // is null). A style out of range gives a brush whose last status says so.
+  // is null); InvalidParameter, making nothing, for a null `brush` or colour.
+  // A style out of range gives a brush whose last status says so.
   virtual Gdiplus::Status CreateHatchBrush(int hatchStyle, const QVColor* foreground, const QVColor* background,
                                            Gdiplus::Brush** brush) = 0;                                   // 25
   // Makes a texture brush into *brush that tiles `pattern`, its opaque black
@@ -198,9 +204,10 @@ class QVGdiPlus {
   // Makes a pen of *color, `width` pixels wide (taken as given, negative
   // included), round caps, round joins when roundJoin is set, else miter joins
   // with limit 2, into *pen, the caller's to delete with DeletePen. Answers the
-  // status of the last set-up step (Ok when all went well); *pen stays null when
-  // the record cannot be allocated. A pen whose creation failed is handed out
-  // with the failure in its GetLastStatus().
+  // status of the last set-up step, the miter limit (Ok when all went well);
+  // InvalidParameter for a null `pen` or colour and OutOfMemory when the record
+  // cannot be allocated, *pen null in both cases. A pen whose creation failed is
+  // handed out with the failure in its GetLastStatus().
   virtual Gdiplus::Status CreatePen(const QVColor* color, short width, BYTE roundJoin, Gdiplus::Pen** pen) = 0;  // 29
   // Deletes any brush at *brush and sets *brush to null; nothing for null.
   virtual void DeleteBrush(Gdiplus::Brush** brush) = 0;                                                   // 30
@@ -260,7 +267,8 @@ class QVGdiPlus {
   // when the region cannot be allocated; otherwise true.
   virtual bool GetPathRegion(Gdiplus::Graphics* graphics, Gdiplus::GraphicsPath* path, HRGN* region) = 0;  // 43
   // Copies the surface's clip into a new region handle at *region, owned by
-  // the caller. Answers 1 when something is visible (also when the clip could
+  // the caller (DeleteObject); null when the clip is unlimited. With a null
+  // `region` the handle is deleted at once. Answers 1 when something is visible (also when the clip could
   // not be read), 0 when the clip is empty, and -1 for a null surface, leaving
   // *region untouched.
   virtual int GetClipRegion(Gdiplus::Graphics* graphics, HRGN* region) = 0;                               // 44
