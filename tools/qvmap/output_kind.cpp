@@ -13,7 +13,7 @@ struct KindEntry {
 constexpr KindEntry kKinds[] = {{".png", OutputKind::Png}};
 
 // Recognised but not written by this build.
-constexpr const char* kNotYet[] = {".emf"};
+constexpr const char* kUnwritten[] = {".emf"};
 
 std::string lowerExtension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -34,7 +34,7 @@ OutputKindAnswer outputKindFor(const std::string& path) {
       answer.kind = e.kind;
       return answer;
     }
-  for (const char* e : kNotYet)
+  for (const char* e : kUnwritten)
     if (ext == e) {
       answer.refusal = "metafile output (" + ext + ") is not available in this build";
       return answer;
