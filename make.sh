@@ -54,27 +54,51 @@ build_target() {  # dir build-type target extra-cmake-args...
   cmake --build "$dir" -j "$JOBS" --target "$target"
 }
 
-# Installs the build into a temporary prefix, builds examples/host against
-# it with find_package and with pkg-config, and runs both.
+# Builds examples/host against the tree installed under $1 with find_package
+# and with pkg-config, runs both and checks what they print.
+check_example() {  # installed-prefix work-dir
+  local installed=$1 work=$2 expected="inside C03030 outside 000000" pcdir got
+  cmake -S examples/host -B "$work/cmake" -DCMAKE_PREFIX_PATH="$installed" >/dev/null
+  cmake --build "$work/cmake" >/dev/null
+  got=$("$work/cmake/example-host")
+  [ "$got" = "$expected" ] || { echo "make.sh: example (CMake, $installed) printed '$got', expected '$expected'" >&2; return 1; }
+  pcdir=$(dirname "$(find "$installed" -name qvgdiplus.pc)")
+  mkdir -p "$work/pc"
+  PKG_CONFIG_PATH="$pcdir" make -s -C examples/host OUT="$work/pc" >/dev/null
+  got=$(LD_LIBRARY_PATH="$(dirname "$pcdir")" "$work/pc/example-host")
+  [ "$got" = "$expected" ] || { echo "make.sh: example (pkg-config, $installed) printed '$got', expected '$expected'" >&2; return 1; }
+}
+
+# Installs the build into a temporary prefix other than the configured one,
+# checks for build-tree run paths, builds the example host against it, then
+# again after moving the installed tree (the package files find their prefix
+# from where they are), and once more with the sources embedded through
+# add_subdirectory and GoogleTest out of reach.
 check_install() {  # dir
-  local prefix expected="inside C03030 outside 000000" pcdir got
+  local prefix configured
   prefix=$(mktemp -d "${TMPDIR:-/tmp}/qvgdiplus-install.XXXXXX")
+  configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$1/CMakeCache.txt")
+  [ "$configured" != "$prefix/usr" ] || { echo "make.sh: install prefix equals the configured one" >&2; return 1; }
   cmake --install "$1" --prefix "$prefix/usr" >/dev/null
   if find "$prefix/usr" -type f \( -name 'libqv*.so.*' -o -path '*/bin/*' \) -exec readelf -d {} + |
      grep -E 'R(UN)?PATH' | grep -F "$PWD"; then
     echo "make.sh: installed files carry a build-tree run path" >&2
     return 1
   fi
-  cmake -S examples/host -B "$prefix/build-cmake" -DCMAKE_PREFIX_PATH="$prefix/usr" >/dev/null
-  cmake --build "$prefix/build-cmake" >/dev/null
-  got=$("$prefix/build-cmake/example-host")
-  [ "$got" = "$expected" ] || { echo "make.sh: example (CMake) printed '$got', expected '$expected'" >&2; return 1; }
-  pcdir=$(dirname "$(find "$prefix/usr" -name qvgdiplus.pc)")
-  mkdir -p "$prefix/build-pc"
-  PKG_CONFIG_PATH="$pcdir" make -s -C examples/host OUT="$prefix/build-pc" >/dev/null
-  got=$(LD_LIBRARY_PATH="$(dirname "$pcdir")" "$prefix/build-pc/example-host")
-  [ "$got" = "$expected" ] || { echo "make.sh: example (pkg-config) printed '$got', expected '$expected'" >&2; return 1; }
-  echo "make.sh: installed, example host built with find_package and pkg-config: $got"
+  if grep -rlF -e "$configured" -e "$PWD" "$prefix/usr/lib" "$prefix/usr/share" 2>/dev/null | grep -E '\.(pc|cmake)$'; then
+    echo "make.sh: package files name the configured prefix or the source tree" >&2
+    return 1
+  fi
+  check_example "$prefix/usr" "$prefix/build"
+  mv "$prefix/usr" "$prefix/moved"
+  check_example "$prefix/moved" "$prefix/build-moved"
+  cmake -S examples/host -B "$prefix/build-embed" --no-warn-unused-cli -DQVGDIPLUS_SOURCE_DIR="$PWD" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+  cmake --build "$prefix/build-embed" -j "$JOBS" >/dev/null
+  [ "$("$prefix/build-embed/example-host")" = "inside C03030 outside 000000" ] ||
+    { echo "make.sh: embedded example printed something else" >&2; return 1; }
+  echo "make.sh: installed (configured for $configured), example host built with find_package and" \
+       "pkg-config, again from a moved tree, and embedded without GoogleTest"
   rm -rf "$prefix"
 }
 
