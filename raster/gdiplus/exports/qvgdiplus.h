@@ -304,7 +304,8 @@ class QVGdiPlus {
   // Draws the image with nearest-neighbour sampling and alpha scaled by
   // opacity / 255 (above 255 raises it). With `dst`: the `src` part of the image
   // (by default dst's size from the image's corner) into dst. Without `dst`: the
-  // whole image at its size, its pixel (x, y) at (x + offsetX, y + offsetY);
+  // image at its size, its pixel (x, y) at (x + offsetX, y + offsetY), drawn
+  // only inside the surface's rectangle {0, 0, image width, image height};
   // `src` is ignored. The surface's interpolation mode is the host's again
   // afterwards. False for a null surface or image; otherwise the answer tells
   // whether the interpolation mode was put back: the draw's own failure is only
@@ -315,8 +316,9 @@ class QVGdiPlus {
   // `clipSource`'s clip allows. With `clear`, the layer is replaced by a new
   // transparent pair in *image and *graphics (the old ones are deleted) and the
   // uncovered strip is transparent; without, the strip keeps its old pixels.
-  // `unused` is not read. False for null arguments or a move by the layer's width
-  // or height or more (nothing changes); otherwise the answer of the draw.
+  // `unused` is not read. False, the layer left as it was, for null arguments,
+  // a move by the layer's width or height or more, or when the moved copy or
+  // the replacement cannot be made; otherwise the answer of the draw.
   virtual bool ScrollLayer(Gdiplus::Graphics* clipSource, Gdiplus::Bitmap** image, Gdiplus::Graphics** graphics,
                            int32_t unused, int dx, int dy, BYTE clear) = 0;                               // 53
   // Makes a copy of the image prepared for fast unscaled drawing on surfaces
