@@ -294,8 +294,9 @@ class QVGdiPlus {
   // bitmap of its size at *image and a surface on it at *graphics, set up so
   // that the host's pixel (rect.X, rect.Y) lands on the bitmap's (0, 0). With
   // `blend`, drawing blends over the layer; without, it replaces the layer's
-  // pixels, alpha included. Both belong to the caller (DeleteLayer). False when
-  // a step failed; what was made is left in the variables for DeleteLayer.
+  // pixels, alpha included; images are scaled nearest-neighbour. Both belong to
+  // the caller (DeleteLayer). False for a null argument, or when a step failed;
+  // what was made is then left in the variables for DeleteLayer.
   virtual bool CreateLayerForRect(const Gdiplus::Rect* rect, BYTE blend, Gdiplus::Bitmap** image,
                                   Gdiplus::Graphics** graphics) = 0;                                      // 50
   // Deletes the layer's surface and bitmap and sets both variables to null.
