@@ -5,8 +5,11 @@
 // unit untimed (warming its caches), waits for a common start time, then
 // draws units until a common end time. A side's throughput is the sum of
 // its workers' units per second; the table gives threads ÷ processes.
+// With --repeat R each side is measured R times, the two sides taking
+// turns, and the best of each is kept (other load on the machine only ever
+// slows a run down).
 //
-//   bench_threads [--seconds S] [--max N] [--workload NAME]
+//   bench_threads [--seconds S] [--max N] [--repeat R] [--workload NAME]
 //   bench_threads --worker NAME THREADS START_NS END_NS   (internal)
 #include <spawn.h>
 #include <sys/wait.h>
@@ -275,10 +278,12 @@ int main(int argc, char** argv) {
     return worker(*w, std::atoi(argv[3]), std::atoll(argv[4]), std::atoll(argv[5]));
   }
   double seconds = 1.0;
+  int repeat = 1;
   int most = int(std::thread::hardware_concurrency());
   const char* only = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--max") == 0 && i + 1 < argc) most = std::atoi(argv[++i]);
     else if (std::strcmp(argv[i], "--workload") == 0 && i + 1 < argc) only = argv[++i];
     // Other arguments (the benchmark library's, from ./make.sh bench) are ignored.
@@ -291,15 +296,20 @@ int main(int argc, char** argv) {
   const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
   if (len <= 0) return 1;
   self[len] = 0;
-  std::printf("threads against processes, %.1f s a run; units/s summed over workers\n", seconds);
+  std::printf("threads against processes, %.1f s a run, best of %d; units/s summed over workers\n", seconds,
+              repeat);
   std::printf("%-10s %3s %12s %12s %7s %9s\n", "workload", "N", "threads", "processes", "ratio", "speed-up");
   int status = 0;
   for (const Workload& w : kWorkloads) {
     if (only && std::strcmp(only, w.name) != 0) continue;
     double single = 0;
     for (int n : counts) {
-      const double threads = measure(self, w, 1, n, seconds);
-      const double processes = measure(self, w, n, 1, seconds);
+      double threads = 0, processes = 0;
+      for (int r = 0; r < repeat && threads >= 0 && processes >= 0; ++r) {
+        const double t = measure(self, w, 1, n, seconds), p = measure(self, w, n, 1, seconds);
+        threads = t < 0 ? -1 : std::max(threads, t);
+        processes = p < 0 ? -1 : std::max(processes, p);
+      }
       if (threads < 0 || processes < 0) {
         std::printf("%-10s %3d   (a worker failed)\n", w.name, n);
         status = 1;
