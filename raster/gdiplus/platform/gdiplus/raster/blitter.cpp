@@ -6,6 +6,7 @@
 #include "image/pixel_format.h"
 #include "raster/span_source.h"
 #include "raster/compositing.h"
+#include "raster/over_kernels.h"
 
 namespace qv::raster {
 
@@ -118,6 +119,10 @@ void solidRun(uint32_t* d, int n, const SolidColor& s, uint32_t cover) {
     std::fill(d, d + n, p.value);
     return;
   }
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    bestOverLoops().colorRun(d, n, p.value);
+    return;
+  }
   for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], p);
 }
 
@@ -128,10 +133,7 @@ void solidCovers(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers)
     // pixel, too irregularly to predict. Over with the colour at coverage c
     // is s + d (255 - alpha(s)) / 255, where s is the colour times c; at c
     // 0 it leaves d and at 255 it is the colour, as the general loop gives.
-    for (int i = 0; i < n; ++i) {
-      const uint32_t src = mulPixel(s.premultiplied, covers[i]);
-      d[i] = src + mulPixel(d[i], 255 - (src >> 24));
-    }
+    bestOverLoops().colorCovers(d, n, s.premultiplied, covers);
     return;
   }
   // Full coverage recurs inside shapes: it is prepared once.
@@ -145,13 +147,24 @@ void solidCovers(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers)
   }
 }
 
+// Over onto premultiplied pixels needs no branch per pixel: a colour s at
+// coverage c is s * c, and s' + d (255 - alpha(s')) / 255 leaves d at c 0
+// and is s' itself where s' is opaque.
 template <class Op>
 void sourceRun(uint32_t* d, int n, const uint32_t* src, uint32_t cover) {
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    bestOverLoops().sourceRun(d, n, src, cover);
+    return;
+  }
   for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], prepareSource<Op>(src[i], cover));
 }
 
 template <class Op>
 void sourceCovers(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers) {
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    bestOverLoops().sourceCovers(d, n, src, covers);
+    return;
+  }
   for (int i = 0; i < n; ++i)
     if (uint32_t c = covers[i]) d[i] = Op::apply(d[i], prepareSource<Op>(src[i], c));
 }
