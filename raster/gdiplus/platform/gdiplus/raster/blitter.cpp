@@ -170,8 +170,15 @@ void sourceCovers(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers
 }
 
 template <class Op>
+void solidColumn(uint32_t* d, ptrdiff_t strideBytes, int rows, const SolidColor& s, uint32_t cover) {
+  const typename Op::Prepared p = Op::prepare(s.premultiplied, s.straight, cover);
+  for (int r = 0; r < rows; ++r, d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + strideBytes))
+    *d = Op::apply(*d, p);
+}
+
+template <class Op>
 constexpr Kernels kernels() {
-  return {&solidRun<Op>, &solidCovers<Op>, &sourceRun<Op>, &sourceCovers<Op>};
+  return {&solidRun<Op>, &solidCovers<Op>, &sourceRun<Op>, &sourceCovers<Op>, &solidColumn<Op>};
 }
 
 constexpr Kernels kPargbOver = kernels<PargbOver>();
