@@ -230,8 +230,9 @@ void Blitter::row(int32_t y, const Span* spans, size_t n) {
   for (size_t i = 0; i < n && rect != end; ++i) {
     const Span& s = spans[i];
     int32_t sx1 = s.x + s.len;
-    // Spans go left to right: rectangles left of this one stay behind.
-    while (rect != end && rect->x2 <= s.x) ++rect;
+    // Spans go left to right: rectangles left of this one stay behind,
+    // found by a binary search in wide bands.
+    rect = std::upper_bound(rect, end, s.x, [](int32_t v, const pixman_box32_t& r) { return v < r.x2; });
     for (const pixman_box32_t* r = rect; r != end && r->x1 < sx1; ++r) {
       int32_t x0 = std::max(s.x, r->x1), x1 = std::min(sx1, r->x2);
       if (x0 < x1) paint(line, y, x0, x1 - x0, s.covers ? s.covers + (x0 - s.x) : nullptr, s.cover);
