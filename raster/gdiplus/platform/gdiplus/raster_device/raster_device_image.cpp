@@ -16,6 +16,7 @@
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
 #include "image/pixel_format.h"
+#include "image/prepared_cache.h"
 #include "image/premultiply.h"
 #include "core/failure.h"
 
@@ -220,15 +221,15 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
     p->stride = b.view.stride;
     p->originX = area.X;
     p->originY = area.Y;
-    p->opaque = b.format == PixelFormat32bppRGB;
+    p->opaque = b.format != PixelFormat32bppPARGB;  // RGB, or ARGB found opaque
     return Ok;
   }
-  preparedPixels(ImageSource{&b, a}, area, &p->own);
+  // Opaque prepared pixels are drawn as such: over them is a copy.
+  p->opaque = cachedPreparedPixels(b, a, area, &p->own);
   p->width = area.Width;
   p->height = area.Height;
   p->originX = area.X;
   p->originY = area.Y;
-  p->opaque = b.format == PixelFormat32bppRGB && !adjusted;
   if (edge == Edge::TileFlipX || edge == Edge::TileFlipY) addMirror(p, edge == Edge::TileFlipX);
   if (edge == Edge::Border) {
     addBorder(p, a->borderColor);
