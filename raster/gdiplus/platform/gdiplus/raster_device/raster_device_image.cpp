@@ -19,6 +19,7 @@
 #include "image/prepared_cache.h"
 #include "image/premultiply.h"
 #include "core/failure.h"
+#include "raster/over_kernels.h"
 
 namespace qv {
 
@@ -93,6 +94,9 @@ struct Prepared {
   int width = 0, height = 0, stride = 0;  // stride in bytes
   double originX = 0, originY = 0;
   bool opaque = false;
+  // Every word is premultiplied (no channel above alpha): made here, or an
+  // opaque straight image read in place.
+  bool premultiplied = false;
   uint32_t maskAlpha = 255;  // a constant opacity applied while compositing
 
   Prepared() = default;
@@ -222,6 +226,7 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
     p->originX = area.X;
     p->originY = area.Y;
     p->opaque = b.format != PixelFormat32bppPARGB;  // RGB, or ARGB found opaque
+    p->premultiplied = b.format == PixelFormat32bppARGB;
     return Ok;
   }
   // Opaque prepared pixels are drawn as such: over them is a copy.
@@ -237,7 +242,41 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
   }
   p->bits = p->own.data();
   p->stride = p->width * 4;
+  p->premultiplied = true;
   return Ok;
+}
+
+// Source over of premultiplied pixels moved by whole pixels onto a
+// premultiplied target, row by row through the raster module's loops: the
+// same words pixman's over gives (its byte products round alike, and with
+// channels never above alpha no sum passes 255). False when the draw is
+// not such a draw or the clip is more than one rectangle; nothing is then
+// drawn.
+bool overWholePixels(const Prepared& p, const PixelView& target, const DeviceRegion& clip, const Box& box, int srcX,
+                     int srcY) {
+  if (!p.premultiplied || srcX < 0 || srcY < 0 || srcX + box.width() > p.width || srcY + box.height() > p.height)
+    return false;
+  Box b = box;
+  if (!clip.isInfinite()) {
+    const pixman_region32_t* r = clip.pixman();
+    if (pixman_region32_n_rects(const_cast<pixman_region32_t*>(r)) != 1) return false;
+    const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(r));
+    b = Box{std::max(b.x0, e->x1), std::max(b.y0, e->y1), std::min(b.x1, e->x2), std::min(b.y1, e->y2)};
+    if (b.empty()) return true;
+  }
+  const raster::OverLoops& loops = raster::bestOverLoops();
+  const int n = b.width();
+  for (int y = b.y0; y < b.y1; ++y) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(p.bits) +
+                                                            ptrdiff_t(srcY + y - box.y0) * p.stride) +
+                          (srcX + b.x0 - box.x0);
+    uint32_t* dst = target.row(y) + b.x0;
+    if (p.opaque && p.maskAlpha == 255)
+      std::copy(src, src + n, dst);
+    else
+      loops.sourceRun(dst, n, src, p.maskAlpha);
+  }
+  return true;
 }
 
 pixman_repeat_t repeatOf(Edge e) {
@@ -395,6 +434,13 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     }
     if (box.empty()) return Ok;
 
+    const double tx = fromPrepared.dx, ty = fromPrepared.dy;
+    const bool wholePixels = fromPrepared.isTranslation() && tx == std::floor(tx) && ty == std::floor(ty) &&
+                             std::fabs(tx) < 1e9 && std::fabs(ty) < 1e9;
+    if (wholePixels && edge == Edge::Pad && !copy && format_ == PixelFormat32bppPARGB &&
+        overWholePixels(prep, target_, ctx.settings.clip, box, int(box.x0 - tx), int(box.y0 - ty)))
+      return Ok;
+
     // The clip, in the coordinates of the window composited into.
     RegionRef clip;
     if (!ctx.settings.clip.clippedTo(target_.width, target_.height, &clip.r)) return qv::fail(Gdiplus::OutOfMemory);
@@ -410,9 +456,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     if (!source.p) return qv::fail(Gdiplus::OutOfMemory);
     pixman_image_set_repeat(source.p, repeatOf(edge));
     int srcX = box.x0, srcY = box.y0;
-    const double tx = fromPrepared.dx, ty = fromPrepared.dy;
-    if (fromPrepared.isTranslation() && tx == std::floor(tx) && ty == std::floor(ty) && std::fabs(tx) < 1e9 &&
-        std::fabs(ty) < 1e9) {
+    if (wholePixels) {
       // Whole-pixel moves copy pixels, whatever the filter.
       srcX = int(box.x0 - tx);
       srcY = int(box.y0 - ty);
