@@ -28,9 +28,15 @@ Inputs randomInputs(std::mt19937& rng, int n) {
     uint32_t k = rng() % 4;
     return k == 0 ? 0u : k == 1 ? 255u : rng() & 0xFF;
   };
+  // Source colours come in blocks of 8 of one kind (random, transparent,
+  // opaque, or both of those mixed), so whole vectors of each kind occur.
+  uint32_t kind = 0;
   for (int i = 0; i < n + 3; ++i) {
+    if (i % 8 == 0) kind = rng() % 4;
     in.dst.push_back(rng());
-    in.src.push_back(rng() % 3 == 0 ? (rng() | 0xFF000000u) : rng());
+    const uint32_t opaque = rng() | 0xFF000000u;
+    const uint32_t mixed = rng() % 2 ? 0u : opaque;
+    in.src.push_back(kind == 0 ? rng() : kind == 1 ? 0u : kind == 2 ? opaque : mixed);
     in.covers.push_back(uint8_t(coverage()));
   }
   in.color = rng();
@@ -45,7 +51,7 @@ TEST(RasterOverLoops, VectorLoopsGiveThePlainLoopsWords) {
   if (const OverLoops* avx2 = overLoops(OverIsa::Avx2)) wide.push_back({"avx2", avx2});
   const uint32_t seed = 20261225;
   std::mt19937 rng(seed);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 1200; ++round) {
     const int n = round % 41;
     const int offset = int(rng() % 3);  // unaligned starts
     Inputs in = randomInputs(rng, n);

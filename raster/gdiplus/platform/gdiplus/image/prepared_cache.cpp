@@ -14,8 +14,15 @@ namespace {
 
 thread_local uint64_t areasMade = 0;
 
+// Rows of area follow each other in memory: the whole width of a bitmap
+// without padding.
+bool contiguous(const BitmapObject& b, const Gdiplus::Rect& area) {
+  return area.X == 0 && area.Width == b.width() && b.view.stride == b.width() * 4;
+}
+
 bool sameWords(const BitmapObject& b, const Gdiplus::Rect& area, const uint32_t* kept) {
   const size_t w = size_t(area.Width);
+  if (contiguous(b, area)) return std::memcmp(b.view.row(area.Y), kept, w * size_t(area.Height) * 4) == 0;
   for (int y = 0; y < area.Height; ++y)
     if (std::memcmp(b.view.row(area.Y + y) + area.X, kept + size_t(y) * w, w * 4) != 0) return false;
   return true;

@@ -29,6 +29,11 @@ struct Avx2 {
   static R add32(R a, R b) { return _mm256_add_epi32(a, b); }
   static R srl16(R a, int k) { return _mm256_srli_epi16(a, k); }
   static R alpha16(R v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+  static bool allZero(R v) { return _mm256_testz_si256(v, v); }
+  static bool allOpaque(R v) {
+    const R a = _mm256_set1_epi32(int32_t(0xFF000000u));
+    return _mm256_testc_si256(v, a);  // every alpha bit set
+  }
   // Coverage of pixels 0..7 in the lane order unpacklo8/unpackhi8 give
   // them (within each 128-bit half: pixels 0, 1 low, 2, 3 high).
   static void covers16(const uint8_t* c, R* lo, R* hi) {

@@ -99,6 +99,13 @@ struct Over {
     int i = 0;
     for (; i + W <= n; i += W) {
       R sv = V::load(src + i);
+      // Transparent colours leave d; opaque ones at full coverage replace
+      // it: what the blend gives them, without it.
+      if (V::allZero(sv)) continue;
+      if (c == 255 && V::allOpaque(sv)) {
+        V::store(d + i, sv);
+        continue;
+      }
       V::store(d + i, blend(V::load(d + i), mul16(V::unpacklo8(sv, z), c16), mul16(V::unpackhi8(sv, z), c16)));
     }
     tail(i, n, [&](R m) {
