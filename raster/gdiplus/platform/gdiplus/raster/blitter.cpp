@@ -169,16 +169,37 @@ void sourceCovers(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers
     if (uint32_t c = covers[i]) d[i] = Op::apply(d[i], prepareSource<Op>(src[i], c));
 }
 
+inline uint32_t* nextRow(uint32_t* d, ptrdiff_t strideBytes) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + strideBytes);
+}
+
+// The colour is prepared once for the block; a translucent one over
+// premultiplied pixels goes to the vector loops a row at a time, or for a
+// column pixel by pixel without branches.
 template <class Op>
-void solidColumn(uint32_t* d, ptrdiff_t strideBytes, int rows, const SolidColor& s, uint32_t cover) {
+void solidBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, const SolidColor& s, uint32_t cover) {
   const typename Op::Prepared p = Op::prepare(s.premultiplied, s.straight, cover);
-  for (int r = 0; r < rows; ++r, d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + strideBytes))
-    *d = Op::apply(*d, p);
+  if (p.constant) {
+    for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes)) std::fill(d, d + n, p.value);
+    return;
+  }
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    const uint32_t keep = 255 - (p.value >> 24);
+    if (n == 1) {
+      for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes)) *d = p.value + mulPixel(*d, keep);
+      return;
+    }
+    const OverLoops& loops = bestOverLoops();
+    for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes)) loops.colorRun(d, n, p.value);
+    return;
+  }
+  for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes))
+    for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], p);
 }
 
 template <class Op>
 constexpr Kernels kernels() {
-  return {&solidRun<Op>, &solidCovers<Op>, &sourceRun<Op>, &sourceCovers<Op>, &solidColumn<Op>};
+  return {&solidRun<Op>, &solidCovers<Op>, &sourceRun<Op>, &sourceCovers<Op>, &solidBlock<Op>};
 }
 
 constexpr Kernels kPargbOver = kernels<PargbOver>();

@@ -190,14 +190,13 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
     int32_t x0, x1, y0, y1;
     centreSpan(r.x0, r.x1, box.x0, box.x1, &x0, &x1);
     centreSpan(r.y0, r.y1, box.y0, box.y1, &y0, &y1);
-    if (x0 >= x1) return Ok;
-    Span span{x0, x1 - x0, nullptr, 255};
-    for (int32_t y = y0; y < y1; ++y) {
-      if (direct)
-        k.solidRun(px.row(y) + x0, x1 - x0, solid, 255);
-      else
-        blitter.row(y, &span, 1);
+    if (x0 >= x1 || y0 >= y1) return Ok;
+    if (direct) {
+      k.solidBlock(px.row(y0) + x0, px.stride, y1 - y0, x1 - x0, solid, 255);
+      return Ok;
     }
+    Span span{x0, x1 - x0, nullptr, 255};
+    for (int32_t y = y0; y < y1; ++y) blitter.row(y, &span, 1);
     return Ok;
   }
 
@@ -236,19 +235,18 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
     if (m0 < m1) {
       const int rows = m1 - m0;
       if (i0 == i1) {
-        if (uint32_t a = rectAlpha(leftCover, 256)) k.solidColumn(px.row(m0) + i0, px.stride, rows, solid, a);
+        if (uint32_t a = rectAlpha(leftCover, 256)) k.solidBlock(px.row(m0) + i0, px.stride, rows, 1, solid, a);
       } else {
         int32_t runFrom = i0 + 1, runTo = i1;  // full columns [runFrom, runTo)
         if (leftCover == 256)
           runFrom = i0;
         else if (uint32_t a = rectAlpha(leftCover, 256))
-          k.solidColumn(px.row(m0) + i0, px.stride, rows, solid, a);
+          k.solidBlock(px.row(m0) + i0, px.stride, rows, 1, solid, a);
         if (rightCover == 256)
           runTo = i1 + 1;
         else if (uint32_t a = rectAlpha(rightCover, 256))
-          k.solidColumn(px.row(m0) + i1, px.stride, rows, solid, a);
-        if (runFrom < runTo)
-          for (int32_t j = m0; j < m1; ++j) k.solidRun(px.row(j) + runFrom, runTo - runFrom, solid, 255);
+          k.solidBlock(px.row(m0) + i1, px.stride, rows, 1, solid, a);
+        if (runFrom < runTo) k.solidBlock(px.row(m0) + runFrom, px.stride, rows, runTo - runFrom, solid, 255);
       }
     }
     if (m1 == j1 && j1 != j0) partialRow(j1);
