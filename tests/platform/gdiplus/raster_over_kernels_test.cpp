@@ -56,7 +56,7 @@ TEST(RasterOverLoops, VectorLoopsGiveThePlainLoopsWords) {
     const int offset = int(rng() % 3);  // unaligned starts
     Inputs in = randomInputs(rng, n);
     // Loop kinds in the order of OverLoops' members.
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < 5; ++kind) {
       auto run = [&](const OverLoops& k) {
         std::vector<uint32_t> d = in.dst;
         uint32_t* p = d.data() + offset;
@@ -72,7 +72,11 @@ TEST(RasterOverLoops, VectorLoopsGiveThePlainLoopsWords) {
           case 2:
             k.sourceRun(p, n, s, in.cover);
             break;
-          default:
+          case 4:
+            // The pixels as rows of 3 words, 1 or all of them (a column or a block).
+            k.colorBlock(p, 12, n / 3, offset == 0 ? 1 : 3, in.color);
+            break;
+          case 3:
             k.sourceCovers(p, n, s, c);
         }
         return d;

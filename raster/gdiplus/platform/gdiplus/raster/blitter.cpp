@@ -174,8 +174,7 @@ inline uint32_t* nextRow(uint32_t* d, ptrdiff_t strideBytes) {
 }
 
 // The colour is prepared once for the block; a translucent one over
-// premultiplied pixels goes to the vector loops a row at a time, or for a
-// column pixel by pixel without branches.
+// premultiplied pixels goes to the vector loops.
 template <class Op>
 void solidBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, const SolidColor& s, uint32_t cover) {
   const typename Op::Prepared p = Op::prepare(s.premultiplied, s.straight, cover);
@@ -184,13 +183,7 @@ void solidBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, const Solid
     return;
   }
   if constexpr (std::is_same_v<Op, PargbOver>) {
-    const uint32_t keep = 255 - (p.value >> 24);
-    if (n == 1) {
-      for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes)) *d = p.value + mulPixel(*d, keep);
-      return;
-    }
-    const OverLoops& loops = bestOverLoops();
-    for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes)) loops.colorRun(d, n, p.value);
+    bestOverLoops().colorBlock(d, strideBytes, rows, n, p.value);
     return;
   }
   for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes))

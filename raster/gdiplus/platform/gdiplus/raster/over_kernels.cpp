@@ -33,7 +33,13 @@ void plainSourceCovers(uint32_t* d, int n, const uint32_t* src, const uint8_t* c
   }
 }
 
-const OverLoops kOverPlain = {&plainColorRun, &plainColorCovers, &plainSourceRun, &plainSourceCovers};
+void plainColorBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, uint32_t s) {
+  for (int r = 0; r < rows; ++r, d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + strideBytes))
+    plainColorRun(d, n, s);
+}
+
+const OverLoops kOverPlain = {&plainColorRun, &plainColorCovers, &plainSourceRun, &plainSourceCovers,
+                              &plainColorBlock};
 
 struct Sse2 {
   using R = __m128i;
@@ -83,7 +89,7 @@ bool hasAvx2() {
 }  // namespace
 
 namespace detail {
-const OverLoops kOverSse2 = {&O::colorRun, &O::colorCovers, &O::sourceRun, &O::sourceCovers};
+const OverLoops kOverSse2 = {&O::colorRun, &O::colorCovers, &O::sourceRun, &O::sourceCovers, &O::colorBlock};
 }  // namespace detail
 
 const OverLoops* overLoops(OverIsa isa) {

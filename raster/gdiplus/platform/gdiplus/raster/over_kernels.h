@@ -8,6 +8,7 @@
 // is picked once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qv::raster {
@@ -21,6 +22,8 @@ struct OverLoops {
   void (*sourceRun)(uint32_t* d, int n, const uint32_t* src, uint32_t c);
   // Colours src[i] at coverage covers[i].
   void (*sourceCovers)(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers);
+  // colorRun on pixels [0, n) of rows rows, strideBytes apart.
+  void (*colorBlock)(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, uint32_t s);
 };
 
 enum class OverIsa { Plain, Sse2, Avx2 };

@@ -51,7 +51,7 @@ using O = Over<Avx2>;
 }  // namespace
 
 namespace detail {
-const OverLoops kOverAvx2 = {&O::colorRun, &O::colorCovers, &O::sourceRun, &O::sourceCovers};
+const OverLoops kOverAvx2 = {&O::colorRun, &O::colorCovers, &O::sourceRun, &O::sourceCovers, &O::colorBlock};
 }  // namespace detail
 
 }  // namespace qv::raster

@@ -62,6 +62,25 @@ struct Over {
     return V::add32(V::packus16(sLo, sHi), V::packus16(dLo, dHi));
   }
 
+  static void colorBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, uint32_t s) {
+    auto next = [strideBytes](uint32_t* p) {
+      return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(p) + strideBytes);
+    };
+    if (n == 1) {
+      // A column: one pixel a step in 128-bit lanes.
+      const __m128i z = _mm_setzero_si128(), ia = _mm_set1_epi16(int16_t(255 - (s >> 24)));
+      const __m128i sv = _mm_cvtsi32_si128(int32_t(s)), round = _mm_set1_epi16(0x80);
+      for (int r = 0; r < rows; ++r, d = next(d)) {
+        __m128i x = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(*d)), z);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, ia), round);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        *d = uint32_t(_mm_cvtsi128_si32(_mm_add_epi32(_mm_packus_epi16(t, z), sv)));
+      }
+      return;
+    }
+    for (int r = 0; r < rows; ++r, d = next(d)) colorRun(d, n, s);
+  }
+
   static void colorRun(uint32_t* d, int n, uint32_t s) {
     const R ia = V::set16(int16_t(255 - (s >> 24))), sv = V::set32(s), z = V::zero();
     int i = 0;
