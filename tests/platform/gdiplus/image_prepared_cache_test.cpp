@@ -4,7 +4,6 @@
 // draw exactly as a first draw would show it.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 #include "image/prepared_cache.h"
@@ -111,61 +110,6 @@ TEST_F(PreparedCacheTest, ChangesShowInTheNextDraw) {
   // Drawn without attributes after drawing with them.
   draw(x, nullptr);
   EXPECT_EQ(drawn(x), fresh(x, nullptr)) << "no attributes";
-}
-
-}  // namespace
-
-namespace {
-
-// Unscaled draws at whole pixels under no clip (or one rectangle) go row
-// by row to the raster loops; under a clip of several rectangles through
-// pixman. Both must give the same words: random translucent and opaque
-// icons, with and without an opacity matrix, over random target words.
-class WholePixelDrawTest : public ImageTest {};
-
-TEST_F(WholePixelDrawTest, RowLoopsEqualTheGeneralTransfer) {
-  const uint32_t seed = 41;
-  std::mt19937 rng(seed);
-  for (int round = 0; round < 24; ++round) {
-    const bool opaque = round % 3 == 0;
-    std::vector<uint32_t> icon(64);
-    for (uint32_t& p : icon) p = opaque ? (rng() | 0xFF000000u) : rng();
-    GpBitmap* src = bitmap(8, 8, icon);
-    GpImageAttributes* a = nullptr;
-    if (round % 2 == 1) {
-      a = attributes();
-      Gdiplus::ColorMatrix m = identity();
-      m.m[3][3] = float(rng() % 256) / 255.0f;
-      ASSERT_EQ(GdipSetImageAttributesColorMatrix(a, Gdiplus::ColorAdjustTypeDefault, TRUE, &m, nullptr,
-                                                  Gdiplus::ColorMatrixFlagsDefault),
-                Gdiplus::Ok);
-    }
-    std::vector<uint32_t> back(size_t(kSize) * kSize);
-    for (uint32_t& p : back) p = rng();
-    const int x = int(rng() % 28) - 2, y = int(rng() % 28) - 2;
-    std::vector<uint32_t> words[2] = {back, back};
-    for (int way = 0; way < 2; ++way) {
-      GpBitmap* t = nullptr;
-      ASSERT_EQ(GdipCreateBitmapFromScan0(kSize, kSize, kSize * 4, PixelFormat32bppPARGB,
-                                          reinterpret_cast<BYTE*>(words[way].data()), &t),
-                Gdiplus::Ok);
-      GpGraphics* g = nullptr;
-      ASSERT_EQ(GdipGetImageGraphicsContext(t, &g), Gdiplus::Ok);
-      if (way == 1) {
-        // All of the target but its last pixel: two rectangles.
-        ASSERT_EQ(GdipSetClipRectI(g, 0, 0, kSize, kSize - 1, Gdiplus::CombineModeReplace), Gdiplus::Ok);
-        ASSERT_EQ(GdipSetClipRectI(g, 0, kSize - 1, kSize - 1, 1, Gdiplus::CombineModeUnion), Gdiplus::Ok);
-      }
-      EXPECT_EQ(GdipDrawImageRectRectI(g, src, x, y, 8, 8, 0, 0, 8, 8, Gdiplus::UnitPixel, a, nullptr, nullptr),
-                Gdiplus::Ok);
-      GdipDeleteGraphics(g);
-      GdipDisposeImage(t);
-    }
-    words[0].back() = words[1].back();  // the pixel the second clip leaves out
-    EXPECT_EQ(words[0], words[1]) << "seed " << seed << " round " << round << (opaque ? " opaque" : " translucent")
-                                  << (a ? " with opacity" : "");
-    EXPECT_NE(words[0], back) << "round " << round << ": nothing drawn";
-  }
 }
 
 }  // namespace

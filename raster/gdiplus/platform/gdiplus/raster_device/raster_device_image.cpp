@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "raster_device/nearest_scale.h"
 #include "raster_device/raster_device.h"
 #include "geometry/flatten.h"
 #include "image/bitmap_object.h"
@@ -252,18 +253,24 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
 // channels never above alpha no sum passes 255). False when the draw is
 // not such a draw or the clip is more than one rectangle; nothing is then
 // drawn.
+// box inside a clip of at most one rectangle; false for a clip of more.
+bool insideSimpleClip(const DeviceRegion& clip, const Box& box, Box* out) {
+  *out = box;
+  if (clip.isInfinite()) return true;
+  const pixman_region32_t* r = clip.pixman();
+  if (pixman_region32_n_rects(const_cast<pixman_region32_t*>(r)) > 1) return false;
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(r));
+  *out = Box{std::max(box.x0, e->x1), std::max(box.y0, e->y1), std::min(box.x1, e->x2), std::min(box.y1, e->y2)};
+  return true;
+}
+
 bool overWholePixels(const Prepared& p, const PixelView& target, const DeviceRegion& clip, const Box& box, int srcX,
                      int srcY) {
   if (!p.premultiplied || srcX < 0 || srcY < 0 || srcX + box.width() > p.width || srcY + box.height() > p.height)
     return false;
-  Box b = box;
-  if (!clip.isInfinite()) {
-    const pixman_region32_t* r = clip.pixman();
-    if (pixman_region32_n_rects(const_cast<pixman_region32_t*>(r)) != 1) return false;
-    const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(r));
-    b = Box{std::max(b.x0, e->x1), std::max(b.y0, e->y1), std::min(b.x1, e->x2), std::min(b.y1, e->y2)};
-    if (b.empty()) return true;
-  }
+  Box b;
+  if (!insideSimpleClip(clip, box, &b)) return false;
+  if (b.empty()) return true;
   const raster::OverLoops& loops = raster::bestOverLoops();
   const int n = b.width();
   for (int y = b.y0; y < b.y1; ++y) {
@@ -470,6 +477,16 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       pixman_transform t;
       if (!pixman_transform_from_pixman_f_transform(&t, &ft) || !pixman_image_set_transform(source.p, &t))
         return qv::fail(Gdiplus::ValueOverflow);
+      Box inside;
+      if (axisAligned && ctx.settings.interpolationMode == Gdiplus::InterpolationModeNearestNeighbor &&
+          edge == Edge::Pad && !copy && format_ == PixelFormat32bppPARGB && prep.premultiplied &&
+          insideSimpleClip(ctx.settings.clip, box, &inside)) {
+        if (inside.empty()) return Ok;
+        const NearestDraw nd{prep.bits, prep.width, prep.height, prep.stride, prep.opaque, prep.maskAlpha, &t};
+        if (!drawNearest(nd, target_.row(0), target_.stride, inside.x0, inside.y0, inside.x1, inside.y1))
+          return qv::fail(Gdiplus::OutOfMemory);
+        return Ok;
+      }
       s = setFilter(source.p, ctx.settings.interpolationMode, std::hypot(toPrepared.m11, toPrepared.m12),
                     std::hypot(toPrepared.m21, toPrepared.m22));
       if (s != Ok) return s;
