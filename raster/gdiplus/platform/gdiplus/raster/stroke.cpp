@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "paint/pen_object.h"
 #include "raster/fill_internal.h"
 #include "raster/pen_space.h"
 #include "raster/raster.h"
 #include "raster/stroker.h"
+#include "core/failure.h"
 
 namespace qv::raster {
 
@@ -24,21 +24,10 @@ double asFloat(double v) { return std::fabs(v) < 1e30 ? double(float(v)) : v; }
 
 }  // namespace
 
-StrokeStyle strokeStyleOf(const PenObject& pen) {
-  StrokeStyle s;
-  // Pens keep negative widths as given; a stroke is as wide as their size.
-  s.width = std::fabs(pen.width);
-  s.startCap = pen.startCap;
-  s.endCap = pen.endCap;
-  s.join = pen.lineJoin;
-  s.miterLimit = pen.miterLimit;
-  return s;
-}
-
 Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const StrokeStyle& style,
                               const Matrix2D& toDevice, double tolerance, Contours* outline) {
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kFlatness;
-  if (!pre.isFinite() || !toDevice.isFinite()) return Gdiplus::InvalidParameter;
+  if (!pre.isFinite() || !toDevice.isFinite()) return qv::fail(Gdiplus::InvalidParameter);
   PenSpace ps = penSpaceFor(toDevice, style.width);
   const double stretch = ps.stretch > 1e-300 ? ps.stretch : 1.0;
 
