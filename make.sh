@@ -8,6 +8,7 @@
 #   ./make.sh fuzz [SECONDS]  every fuzz target for SECONDS (default 60) on all
 #                    cores; reports executions, coverage and findings
 #   ./make.sh valgrind  every test under valgrind memcheck
+#   ./make.sh coverage  the platform's line coverage by the fuzz corpora
 # `test` also replays every fuzz corpus (clang, libFuzzer, ASan + UBSan) and
 # runs the tests that use threads under ThreadSanitizer. JOBS=n limits the
 # parallel jobs (default: all cores).
@@ -84,7 +85,10 @@ run_valgrind() {
   configure_build "$dir" RelWithDebInfo
   local supp=$PWD/tools/valgrind/fontconfig.supp logs=$PWD/$dir/valgrind
   mkdir -p "$logs"
-  local exes=("$dir"/tests/test_*)
+  local exes=() e
+  for e in "$dir"/tests/test_*; do
+    [ -f "$e" ] && [ -x "$e" ] && exes+=("$e")
+  done
   printf '%s\n' "${exes[@]}" | xargs -P "$JOBS" -I{} sh -c '
     name=$(basename "$1")
     if valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
@@ -92,9 +96,11 @@ run_valgrind() {
          --suppressions="$2" --log-file="$3/$name.log" "$1" --gtest_brief=1 >"$3/$name.out" 2>&1; then
       echo "valgrind: $name clean"
     else
-      echo "valgrind: $name FAILED (see $3/$name.log)"; exit 255
-    fi' _ {} "$supp" "$logs"
+      echo "valgrind: $name FAILED (see $3/$name.log)"
+    fi' _ {} "$supp" "$logs" | tee "$logs/summary"
+  ! grep -q FAILED "$logs/summary"
 }
+
 cmd=${1:-}
 case "$cmd" in
   run)
@@ -122,6 +128,12 @@ case "$cmd" in
     configure_fuzz build-fuzz
     fuzz/run_fuzzers.sh "$PWD/build-fuzz" "${2:-60}" "$JOBS"
     ;;
+  coverage)
+    install_missing
+    install_missing "${FUZZ_PACKAGES[@]}"
+    configure_fuzz build-cov -DQV_FUZZ_COVERAGE=ON
+    fuzz/coverage.sh build-cov
+    ;;
   valgrind)
     install_missing
     install_missing valgrind
@@ -140,7 +152,7 @@ case "$cmd" in
     done
     ;;
   *)
-    echo "usage: ./make.sh run | test | bench [peer] | fuzz [SECONDS] | valgrind" >&2
+    echo "usage: ./make.sh run | test | bench [peer] | fuzz [SECONDS] | coverage | valgrind" >&2
     exit 2
     ;;
 esac

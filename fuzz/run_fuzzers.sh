@@ -34,17 +34,18 @@ wait || true
 
 # The first status line of a fork run is the seed corpus replayed; the last
 # one the run's end: "#<executions>: cov: C ft: F corp: N ...".
-printf '%-22s %12s %16s %16s %9s\n' target executions "cov (start)" "cov (end)" findings
+# A fork run's "cov" is its feature count; features are the coverage measure.
+printf '%-22s %12s %12s %12s %9s\n' target executions "ft (start)" "ft (end)" findings
 status=0
 for t in "${targets[@]}"; do
   dir=$run_dir/$t
   first=$(grep -a -E '^#[0-9]+: cov: ' "$dir/log" | head -1 || true)
   last=$(grep -a -E '^#[0-9]+: cov: ' "$dir/log" | tail -1 || true)
   execs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
-  cov0=$(sed -E 's/.* cov: ([0-9]+) ft: ([0-9]+).*/\1 (ft \2)/' <<<"$first")
-  cov1=$(sed -E 's/.* cov: ([0-9]+) ft: ([0-9]+).*/\1 (ft \2)/' <<<"$last")
+  ft0=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$first")
+  ft1=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$last")
   found=$(find "$dir/findings" -type f | wc -l)
-  printf '%-22s %12s %16s %16s %9s\n' "$t" "${execs:-?}" "${cov0:-?}" "${cov1:-?}" "$found"
+  printf '%-22s %12s %12s %12s %9s\n' "$t" "${execs:-?}" "${ft0:-?}" "${ft1:-?}" "$found"
   if [ "$found" -gt 0 ]; then
     status=1
     find "$dir/findings" -type f | sed 's/^/    /'
