@@ -35,9 +35,11 @@ using Gdiplus::Rect;
 
 constexpr int kMaxSteps = 160;
 constexpr size_t kPoolCap = 6;
-// Path points stay within this bound: a region made from a path is still
+// Path points, text positions and font heights (text lands in the scratch
+// path) stay within these bounds: a region made from a path is still
 // evaluated over the path's whole extent in device space.
 constexpr int kPathBound = 10000;
+constexpr int kFontBound = 1000;
 
 // Resource bitmaps every sequence may ask the cache for; made once, before
 // the first count of live objects.
@@ -93,7 +95,12 @@ class Sequence {
     static const int special[] = {0, -1, -100, INT_MAX, INT_MIN, 1 << 20, 65536};
     return in_.chance(90) ? in_.range(0, 80) : in_.pick(special);
   }
+  int pathCoord() {
+    static const int special[] = {-kPathBound, kPathBound, 0, -1};
+    return in_.chance(90) ? in_.range(-60, 110) : in_.pick(special);
+  }
   Rect rect() { return Rect(coord(), coord(), extent(), extent()); }
+  Rect recordingRect() { return Rect(pathCoord(), pathCoord(), in_.range(-2, 200), in_.range(-2, 200)); }
   // A layer's size: small, or refused outright.
   Rect layerRect() {
     static const int special[] = {0, -1, -100, INT_MIN};
@@ -104,6 +111,12 @@ class Sequence {
   QVColor color() {
     static const QVColor common[] = {0xFF000000u, 0xFFFFFFFFu, 0x80FF0000u, 0x00000000u, 0xFF00FF00u};
     return in_.chance(70) ? in_.pick(common) : in_.u32();
+  }
+  // A point count for a list of n points: n, or one the operation must refuse.
+  // Never more than n: the host's array is as long as its count says.
+  int count(size_t n) {
+    static const int refused[] = {0, -1, -2, INT_MIN};
+    return in_.chance(90) ? int(n) : in_.pick(refused);
   }
   int smallInt(int lo, int hi) {
     static const int special[] = {INT_MIN, INT_MAX, -1, 0};
@@ -178,8 +191,9 @@ class Sequence {
     static const char* faces[] = {"Arial", "DejaVu Sans", "Liberation Serif", "", "Courier New", "NoSuchFace"};
     LOGFONTA lf;
     std::memset(&lf, 0, sizeof lf);
-    lf.lfHeight = smallInt(-60, 60);
-    lf.lfWidth = in_.chance(80) ? 0 : smallInt(-30, 30);
+    static const int extremeHeights[] = {-kFontBound, kFontBound, 0, -1, 1};
+    lf.lfHeight = in_.chance(92) ? in_.range(-60, 60) : in_.pick(extremeHeights);
+    lf.lfWidth = in_.chance(80) ? 0 : in_.chance(92) ? in_.range(-30, 30) : in_.pick(extremeHeights);
     lf.lfEscapement = smallInt(-3600, 3600);
     lf.lfWeight = in_.chance(70) ? 400 : smallInt(0, 1000);
     lf.lfItalic = in_.u8() & 1;
@@ -377,7 +391,7 @@ class Sequence {
         break;
       case 2: {
         std::vector<Point> pts = points(0);
-        f->FillPolygon(pts.empty() ? nullptr : pts.data(), in_.chance(90) ? int(pts.size()) : smallInt(-2, 0),
+        f->FillPolygon(pts.empty() ? nullptr : pts.data(), count(pts.size()),
                        surface(), brush());
         break;
       }
@@ -427,7 +441,7 @@ class Sequence {
       }
       case 7: {
         std::vector<Point> pts = points(0);
-        f->DrawPolyline(pts.empty() ? nullptr : pts.data(), in_.chance(90) ? int(pts.size()) : smallInt(-2, 0),
+        f->DrawPolyline(pts.empty() ? nullptr : pts.data(), count(pts.size()),
                         surface(), pen(), in_.u8());
         break;
       }
@@ -559,7 +573,9 @@ class Sequence {
         break;
       case 20: {  // recordings in memory
         if (recordings_.size() >= 2) break;
-        Rect frame = rect(), picture = rect(), source = rect();
+        // Source and picture sizes stay small: their ratio scales the
+        // surface, and text drawn there lands in the scratch path.
+        Rect frame = rect(), picture = recordingRect(), source = recordingRect();
         static const int types[] = {3, 4, 5, 0, -1, 1000};
         Recording r;
         f->BeginMetafile(nullptr, in_.pick(types), &frame, &picture, in_.u8(), &source,
@@ -609,7 +625,7 @@ class Sequence {
       case 26: {
         std::vector<Point> pts = points(kPathBound);
         GraphicsPath* p = in_.chance(30) ? f->GetScratchPath(surface()) : from(paths_);
-        f->AddPathPolygon(pts.empty() ? nullptr : pts.data(), int(pts.size()), p);
+        f->AddPathPolygon(pts.empty() ? nullptr : pts.data(), count(pts.size()), p);
         break;
       }
       case 27: {
@@ -792,7 +808,7 @@ class Sequence {
     Graphics* g = surface();
     Font* font_ = font(g);
     Brush* b = brush();
-    f->DrawText(coord(), coord(), in_.chance(3) ? nullptr : text, length, smallInt(-3600, 3600), g, font_, b,
+    f->DrawText(pathCoord(), pathCoord(), in_.chance(3) ? nullptr : text, length, smallInt(-3600, 3600), g, font_, b,
                 in_.u8(), smallInt(-3, 12), color(), in_.u8(), smallInt(-20, 20), smallInt(-20, 20), color(),
                 in_.u8(), smallInt(-5, 20), color(), smallInt(-5, 20));
   }

@@ -157,7 +157,7 @@ TEST(ThreadStorm, FacadesCachesAndDrawingsOnManyThreadsWhileThePlatformStartsAnd
   }
   const UINT before = QVGdipLiveObjectCount();
 
-  constexpr int kWorkers = 4;
+  constexpr int kWorkers = 6;
   constexpr int kRounds = 25;
   constexpr int kChurners = 2;
   Log log;
