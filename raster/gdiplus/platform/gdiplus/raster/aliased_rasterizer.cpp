@@ -9,6 +9,7 @@ void AliasedRasterizer::reset(const PixelBox& box) {
   box_ = box;
   edges_.clear();
   spans_.clear();
+  steps_ = 0;
   spans_.reserve(64);
 }
 
@@ -36,24 +37,36 @@ void AliasedRasterizer::addEdge(const PointD& a, const PointD& b) {
   edges_.push_back({t.x, t.y, slope, int32_t(top), int32_t(bottom), down ? 1 : -1});
 }
 
-void AliasedRasterizer::row(int32_t y, FillRule rule) {
-  spans_.clear();
-  crossings_.clear();
-  const double yc = y;
-  for (uint32_t e : active_) {
-    const Edge& edge = edges_[e];
-    crossings_.push_back({edge.x0 + (yc - edge.y0) * edge.slope, edge.dir});
-  }
-  // Few crossings per row: insertion sort.
-  for (size_t i = 1; i < crossings_.size(); ++i) {
-    Crossing c = crossings_[i];
+void AliasedRasterizer::order() {
+  // Insertion sort while the crossings are nearly in order (the usual case:
+  // last row's order plus a few newcomers); past a budget of moves, a full
+  // sort, so no row costs more than n log n.
+  const size_t n = active_.size();
+  uint64_t budget = 4 * uint64_t(n) + 16;
+  for (size_t i = 1; i < n; ++i) {
+    if (!(active_[i].x < active_[i - 1].x)) continue;
+    Crossing c = active_[i];
     size_t j = i;
-    for (; j > 0 && crossings_[j - 1].x > c.x; --j) crossings_[j] = crossings_[j - 1];
-    crossings_[j] = c;
+    for (; j > 0 && active_[j - 1].x > c.x && budget; --j, --budget) active_[j] = active_[j - 1];
+    active_[j] = c;
+    if (!budget) {
+      uint64_t compared = 0;
+      std::sort(active_.begin(), active_.end(), [&compared](const Crossing& a, const Crossing& b) {
+        ++compared;
+        return a.x < b.x;
+      });
+      steps_ += compared;
+      return;
+    }
   }
+  steps_ += 4 * uint64_t(n) + 16 - budget;
+}
+
+void AliasedRasterizer::row(FillRule rule) {
+  spans_.clear();
   int32_t winding = 0;
   double enter = 0;
-  for (const Crossing& c : crossings_) {
+  for (const Crossing& c : active_) {
     bool wasInside = rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
     winding += c.dir;
     bool inside = rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
@@ -75,8 +88,7 @@ void AliasedRasterizer::row(int32_t y, FillRule rule) {
 void AliasedRasterizer::trim() {
   if (edges_.capacity() > (size_t(1) << 16)) {
     std::vector<Edge>().swap(edges_);
-    std::vector<uint32_t>().swap(active_);
-    std::vector<Crossing>().swap(crossings_);
+    std::vector<Crossing>().swap(active_);
   }
   if (spans_.capacity() > (size_t(1) << 16)) std::vector<Span>().swap(spans_);
 }

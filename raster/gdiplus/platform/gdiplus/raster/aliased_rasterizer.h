@@ -30,6 +30,10 @@ inline void centreSpan(double a, double b, int32_t lo, int32_t hi, int32_t* x0, 
   *x1 = column(b);
 }
 
+// Edges are bucketed by their first row (sorted once); the edges crossing
+// the current row are kept in crossing order from row to row, so a row
+// costs its crossings, plus the few swaps where edges pass each other
+// (a row where many do is sorted outright).
 class AliasedRasterizer {
  public:
   // Starts a shape wanted inside box (device pixels).
@@ -42,6 +46,9 @@ class AliasedRasterizer {
   template <class Sink>
   void sweep(FillRule rule, Sink&& sink);
   void trim();
+  // Crossings placed and moved while ordering them, since reset (for tests
+  // of how the cost grows).
+  uint64_t crossingSteps() const { return steps_; }
 
  private:
   struct Edge {
@@ -51,16 +58,19 @@ class AliasedRasterizer {
   };
   struct Crossing {
     double x;
+    int32_t bottom;  // the edge's rows end here
     int32_t dir;
+    uint32_t edge;
   };
   void addEdge(const PointD& a, const PointD& b);
-  void row(int32_t y, FillRule rule);
+  void order();
+  void row(FillRule rule);  // the spans of the ordered crossings
 
   PixelBox box_;
   std::vector<Edge> edges_;
-  std::vector<uint32_t> active_;
-  std::vector<Crossing> crossings_;
+  std::vector<Crossing> active_;  // the current row's crossings, by x
   std::vector<Span> spans_;
+  uint64_t steps_ = 0;
 };
 
 template <class Sink>
@@ -72,14 +82,24 @@ void AliasedRasterizer::sweep(FillRule rule, Sink&& sink) {
   int32_t y = edges_.front().top;
   while (next < edges_.size() || !active_.empty()) {
     if (active_.empty() && edges_[next].top > y) y = edges_[next].top;
-    while (next < edges_.size() && edges_[next].top == y) active_.push_back(uint32_t(next++));
-    row(y, rule);
+    const double yc = y;
+    for (Crossing& c : active_) {
+      const Edge& e = edges_[c.edge];
+      c.x = e.x0 + (yc - e.y0) * e.slope;
+    }
+    for (; next < edges_.size() && edges_[next].top == y; ++next) {
+      const Edge& e = edges_[next];
+      active_.push_back({e.x0 + (yc - e.y0) * e.slope, e.bottom, e.dir, uint32_t(next)});
+    }
+    steps_ += active_.size();
+    order();
+    row(rule);
     if (!spans_.empty()) sink(y, spans_.data(), spans_.size());
     ++y;
-    // Edges whose last row was this one leave.
+    // Edges whose last row was this one leave; the rest keep their order.
     size_t keep = 0;
-    for (uint32_t e : active_)
-      if (edges_[e].bottom > y) active_[keep++] = e;
+    for (const Crossing& c : active_)
+      if (c.bottom > y) active_[keep++] = c;
     active_.resize(keep);
   }
 }
