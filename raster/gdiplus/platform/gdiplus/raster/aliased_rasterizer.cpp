@@ -39,10 +39,10 @@ void AliasedRasterizer::addEdge(const PointD& a, const PointD& b) {
 
 void AliasedRasterizer::order() {
   // Insertion sort while the crossings are nearly in order (the usual case:
-  // last row's order plus a few newcomers); past a budget of moves, a full
-  // sort, so no row costs more than n log n.
+  // last row's order, where edges rarely pass each other); past a budget of
+  // moves, a full sort, so no row costs more than n log n.
   const size_t n = active_.size();
-  uint64_t budget = 4 * uint64_t(n) + 16;
+  uint64_t budget = uint64_t(n) + 16;
   for (size_t i = 1; i < n; ++i) {
     if (!(active_[i].x < active_[i - 1].x)) continue;
     Crossing c = active_[i];
@@ -59,7 +59,31 @@ void AliasedRasterizer::order() {
       return;
     }
   }
-  steps_ += 4 * uint64_t(n) + 16 - budget;
+  steps_ += uint64_t(n) + 16 - budget;
+}
+
+void AliasedRasterizer::admit(int32_t y, size_t* next) {
+  const double yc = y;
+  entering_.clear();
+  for (; *next < edges_.size() && edges_[*next].top == y; ++*next) {
+    const Edge& e = edges_[*next];
+    entering_.push_back({e.x0 + (yc - e.y0) * e.slope, e.bottom, e.dir, uint32_t(*next)});
+  }
+  if (entering_.empty()) return;
+  uint64_t compared = 0;
+  auto byX = [&compared](const Crossing& a, const Crossing& b) {
+    ++compared;
+    return a.x < b.x;
+  };
+  std::sort(entering_.begin(), entering_.end(), byX);
+  if (active_.empty()) {
+    active_.swap(entering_);
+  } else {
+    merged_.resize(active_.size() + entering_.size());
+    std::merge(active_.begin(), active_.end(), entering_.begin(), entering_.end(), merged_.begin(), byX);
+    active_.swap(merged_);
+  }
+  steps_ += compared + active_.size();
 }
 
 void AliasedRasterizer::row(FillRule rule) {
@@ -89,6 +113,8 @@ void AliasedRasterizer::trim() {
   if (edges_.capacity() > (size_t(1) << 16)) {
     std::vector<Edge>().swap(edges_);
     std::vector<Crossing>().swap(active_);
+    std::vector<Crossing>().swap(entering_);
+    std::vector<Crossing>().swap(merged_);
   }
   if (spans_.capacity() > (size_t(1) << 16)) std::vector<Span>().swap(spans_);
 }

@@ -33,7 +33,8 @@ inline void centreSpan(double a, double b, int32_t lo, int32_t hi, int32_t* x0, 
 // Edges are bucketed by their first row (sorted once); the edges crossing
 // the current row are kept in crossing order from row to row, so a row
 // costs its crossings, plus the few swaps where edges pass each other
-// (a row where many do is sorted outright).
+// (a row where many do is sorted outright), plus sorting the edges that
+// start on it and merging them in.
 class AliasedRasterizer {
  public:
   // Starts a shape wanted inside box (device pixels).
@@ -64,11 +65,13 @@ class AliasedRasterizer {
   };
   void addEdge(const PointD& a, const PointD& b);
   void order();
+  void admit(int32_t y, size_t* next);
   void row(FillRule rule);  // the spans of the ordered crossings
 
   PixelBox box_;
   std::vector<Edge> edges_;
   std::vector<Crossing> active_;  // the current row's crossings, by x
+  std::vector<Crossing> entering_, merged_;
   std::vector<Span> spans_;
   uint64_t steps_ = 0;
 };
@@ -87,12 +90,9 @@ void AliasedRasterizer::sweep(FillRule rule, Sink&& sink) {
       const Edge& e = edges_[c.edge];
       c.x = e.x0 + (yc - e.y0) * e.slope;
     }
-    for (; next < edges_.size() && edges_[next].top == y; ++next) {
-      const Edge& e = edges_[next];
-      active_.push_back({e.x0 + (yc - e.y0) * e.slope, e.bottom, e.dir, uint32_t(next)});
-    }
     steps_ += active_.size();
     order();
+    admit(y, &next);
     row(rule);
     if (!spans_.empty()) sink(y, spans_.data(), spans_.size());
     ++y;
