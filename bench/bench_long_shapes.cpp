@@ -6,7 +6,8 @@
 //     (GdipDrawLines), aliased and anti-aliased;
 //   - a haloed line of N characters: the glyph outline (GdipAddPathString,
 //     12 px sans-serif) widened 3 px (GdipWidenPath) and filled, then the
-//     outline filled, and the outline drawn with a 3 px pen (GdipDrawPath).
+//     outline filled, and the outline drawn with a 3 px pen (GdipDrawPath),
+//     anti-aliased and aliased.
 // The cost of one drawing should grow linearly with N (N log N at worst).
 #include <benchmark/benchmark.h>
 
@@ -140,11 +141,11 @@ struct TextOutline {
   bool made() const { return family && format && outline && widener; }
 };
 
-void BM_TextHalo(benchmark::State& state) {
+void textHalo(benchmark::State& state, bool antialias) {
   Canvas& c = canvas();
   TextOutline t(int(state.range(0)));
   if (!c.made() || !t.made()) return state.SkipWithError("no canvas or outline");
-  c.smooth(true);
+  c.smooth(antialias);
   for (auto _ : state) {
     GpPath* halo = nullptr;
     bool ok = GdipClonePath(t.outline, &halo) == Ok && GdipWidenPath(halo, t.widener, nullptr, 0.25f) == Ok &&
@@ -155,18 +156,24 @@ void BM_TextHalo(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-void BM_TextOutlineStroke(benchmark::State& state) {
+void textStroke(benchmark::State& state, bool antialias) {
   Canvas& c = canvas();
   TextOutline t(int(state.range(0)));
   if (!c.made() || !t.made()) return state.SkipWithError("no canvas or outline");
-  c.smooth(true);
+  c.smooth(antialias);
   for (auto _ : state)
     if (GdipDrawPath(c.graphics, t.widener, t.outline) != Ok) return state.SkipWithError("GdipDrawPath failed");
   state.SetComplexityN(state.range(0));
 }
 
-BENCHMARK(BM_TextHalo)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextOutlineStroke)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+void BM_TextHalo(benchmark::State& state) { textHalo(state, true); }
+void BM_TextHaloAliased(benchmark::State& state) { textHalo(state, false); }
+void BM_TextOutlineStroke(benchmark::State& state) { textStroke(state, true); }
+void BM_TextOutlineStrokeAliased(benchmark::State& state) { textStroke(state, false); }
+BENCHMARK(BM_TextHalo)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHaloAliased)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextOutlineStroke)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextOutlineStrokeAliased)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -37,6 +37,28 @@ void AliasedRasterizer::addEdge(const PointD& a, const PointD& b) {
   edges_.push_back({t.x, t.y, slope, int32_t(top), int32_t(bottom), down ? 1 : -1});
 }
 
+void AliasedRasterizer::bucketByTop() {
+  int32_t first = edges_.front().top, last = first;
+  for (const Edge& e : edges_) {
+    first = std::min(first, e.top);
+    last = std::max(last, e.top);
+  }
+  steps_ += edges_.size();
+  const uint64_t rows = uint64_t(int64_t(last) - first) + 1;
+  if (rows > 4 * uint64_t(edges_.size()) + 1024) {
+    // Few edges over very many rows (a region's infinite box): sorted.
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    return;
+  }
+  // Counting sort by top row.
+  rowStarts_.assign(size_t(rows) + 1, 0);
+  for (const Edge& e : edges_) rowStarts_[size_t(e.top - first) + 1]++;
+  for (size_t r = 0; r < rows; ++r) rowStarts_[r + 1] += rowStarts_[r];
+  bucketed_.resize(edges_.size());
+  for (const Edge& e : edges_) bucketed_[rowStarts_[size_t(e.top - first)]++] = e;
+  edges_.swap(bucketed_);
+}
+
 void AliasedRasterizer::order() {
   // Insertion sort while the crossings are nearly in order (the usual case:
   // last row's order, where edges rarely pass each other); past a budget of
@@ -112,6 +134,8 @@ void AliasedRasterizer::row(FillRule rule) {
 void AliasedRasterizer::trim() {
   if (edges_.capacity() > (size_t(1) << 16)) {
     std::vector<Edge>().swap(edges_);
+    std::vector<Edge>().swap(bucketed_);
+    std::vector<uint32_t>().swap(rowStarts_);
     std::vector<Crossing>().swap(active_);
     std::vector<Crossing>().swap(entering_);
     std::vector<Crossing>().swap(merged_);

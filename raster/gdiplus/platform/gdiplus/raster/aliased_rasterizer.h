@@ -64,12 +64,14 @@ class AliasedRasterizer {
     uint32_t edge;
   };
   void addEdge(const PointD& a, const PointD& b);
+  void bucketByTop();
   void order();
   void admit(int32_t y, size_t* next);
   void row(FillRule rule);  // the spans of the ordered crossings
 
   PixelBox box_;
-  std::vector<Edge> edges_;
+  std::vector<Edge> edges_, bucketed_;
+  std::vector<uint32_t> rowStarts_;
   std::vector<Crossing> active_;  // the current row's crossings, by x
   std::vector<Crossing> entering_, merged_;
   std::vector<Span> spans_;
@@ -79,7 +81,7 @@ class AliasedRasterizer {
 template <class Sink>
 void AliasedRasterizer::sweep(FillRule rule, Sink&& sink) {
   if (edges_.empty()) return;
-  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+  bucketByTop();
   active_.clear();
   size_t next = 0;
   int32_t y = edges_.front().top;
