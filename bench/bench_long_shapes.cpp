@@ -7,7 +7,8 @@
 //   - a haloed line of N characters: the glyph outline (GdipAddPathString,
 //     12 px sans-serif) widened 3 px (GdipWidenPath) and filled, then the
 //     outline filled, and the outline drawn with a 3 px pen (GdipDrawPath),
-//     anti-aliased and aliased.
+//     anti-aliased and aliased, and the halo anti-aliased on a line turned
+//     40 degrees.
 // The cost of one drawing should grow linearly with N (N log N at worst).
 #include <benchmark/benchmark.h>
 
@@ -141,11 +142,13 @@ struct TextOutline {
   bool made() const { return family && format && outline && widener; }
 };
 
-void textHalo(benchmark::State& state, bool antialias) {
+void textHalo(benchmark::State& state, bool antialias, float turn = 0) {
   Canvas& c = canvas();
   TextOutline t(int(state.range(0)));
   if (!c.made() || !t.made()) return state.SkipWithError("no canvas or outline");
   c.smooth(antialias);
+  GdipResetWorldTransform(c.graphics);
+  if (turn != 0) GdipRotateWorldTransform(c.graphics, turn, MatrixOrderAppend);
   for (auto _ : state) {
     GpPath* halo = nullptr;
     bool ok = GdipClonePath(t.outline, &halo) == Ok && GdipWidenPath(halo, t.widener, nullptr, 0.25f) == Ok &&
@@ -153,6 +156,7 @@ void textHalo(benchmark::State& state, bool antialias) {
     GdipDeletePath(halo);
     if (!ok) return state.SkipWithError("halo failed");
   }
+  GdipResetWorldTransform(c.graphics);
   state.SetComplexityN(state.range(0));
 }
 
@@ -168,9 +172,13 @@ void textStroke(benchmark::State& state, bool antialias) {
 
 void BM_TextHalo(benchmark::State& state) { textHalo(state, true); }
 void BM_TextHaloAliased(benchmark::State& state) { textHalo(state, false); }
+// Turned 40 degrees: the run crosses the surface's rows one or two glyphs
+// at a time.
+void BM_TextHaloTurned(benchmark::State& state) { textHalo(state, true, 40); }
 void BM_TextOutlineStroke(benchmark::State& state) { textStroke(state, true); }
 void BM_TextOutlineStrokeAliased(benchmark::State& state) { textStroke(state, false); }
 BENCHMARK(BM_TextHalo)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHaloTurned)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextHaloAliased)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextOutlineStroke)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextOutlineStrokeAliased)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond);
