@@ -3,17 +3,23 @@
 #   ./make.sh run    install what is missing, build, render the sample picture
 #   ./make.sh test   install, build, run every test, then again under ASan + UBSan
 #   ./make.sh bench  install, build optimised, run the benchmarks
+#   ./make.sh bench peer  the flat-API workloads against the peer library,
+#                    counted by callgrind (installs valgrind and libgdiplus)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(g++ cmake make pkg-config libagg-dev libpixman-1-dev libfontconfig-dev
           libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
           libgtest-dev libgmock-dev libbenchmark-dev)
+# Only for `./make.sh bench peer`: the peer library is a baseline to link and
+# run against, nothing builds with it.
+PEER_BENCH_PACKAGES=(valgrind libgdiplus python3 zlib1g-dev)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+install_missing() {  # [packages...], the build's own by default
+  local wanted=("$@") missing=()
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${PACKAGES[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -61,13 +67,18 @@ case "$cmd" in
     ;;
   bench)
     install_missing
+    if [ "${2:-}" = peer ]; then
+      install_missing "${PEER_BENCH_PACKAGES[@]}"
+      python3 bench/peer/run.py
+      exit 0
+    fi
     configure_build build-bench Release -DQV_BENCH=ON
     for b in build-bench/bench/bench_*; do
       [ -x "$b" ] && "$b" --benchmark_min_time=0.2
     done
     ;;
   *)
-    echo "usage: ./make.sh run | test | bench" >&2
+    echo "usage: ./make.sh run | test | bench [peer]" >&2
     exit 2
     ;;
 esac

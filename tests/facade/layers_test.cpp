@@ -178,6 +178,51 @@ TEST_F(ScrollLayerTest, MovesTheContentUnderTheClip) {
   }
 }
 
+// The clip may come from no surface, another surface or the layer's own
+// surface, with or without the clear flag. The layer's own surface is
+// replaced by the clear flag, so its clip must be read before that; either
+// way the moved copy shows only inside kClip. No clip surface: false, and
+// the layer is left as it was.
+TEST_F(ScrollLayerTest, ClipFromNoneAnotherOrTheLayersOwnSurface) {
+  enum class From { None, Another, Own };
+  const struct {
+    const char* name;
+    From from;
+    BYTE clear;
+  } cases[] = {{"none", From::None, 0},       {"none_clear", From::None, 1}, {"another", From::Another, 0},
+               {"another_clear", From::Another, 1}, {"own", From::Own, 0},         {"own_clear", From::Own, 1}};
+  const int dx = 10, dy = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Graphics* from = nullptr;
+    if (c.from == From::Another) from = clipSurface;
+    if (c.from == From::Own) from = surface;
+    if (from) {
+      ASSERT_EQ(from->SetClip(kClip), Ok);
+    }
+    Bitmap* oldImage = image;
+    Graphics* oldSurface = surface;
+    const bool moved = facade.ScrollLayer(from, &image, &surface, 0, dx, dy, c.clear);
+    if (c.from == From::None) {
+      EXPECT_FALSE(moved);
+      EXPECT_EQ(image, oldImage);
+      EXPECT_EQ(surface, oldSurface);
+      EXPECT_TRUE(samePicture(std::string("scroll_from_") + c.name, kW, kH, bitmapPixels(image), cell));
+      continue;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(image != oldImage, c.clear != 0);
+    EXPECT_EQ(surface != oldSurface, c.clear != 0);
+    EXPECT_TRUE(samePicture(std::string("scroll_from_") + c.name, kW, kH, bitmapPixels(image), [&](int x, int y) {
+      const bool inClip = x >= kClip.X && x < kClip.X + kClip.Width && y >= kClip.Y && y < kClip.Y + kClip.Height;
+      if (inClip) return cell(x - dx, y - dy);  // every origin in kClip is inside the layer
+      return c.clear ? 0u : cell(x, y);
+    }));
+  }
+}
+
 // Without the clear flag the moved copy is blended over the old content: a
 // translucent pixel lets the old colour show through.
 TEST_F(ScrollLayerTest, CopyBlendsOverTheOldContent) {

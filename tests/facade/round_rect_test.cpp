@@ -168,6 +168,41 @@ TEST_F(RoundRect, NoCornersGiveThePlainRectangle) {
   EXPECT_EQ(canvas.count(kInk), 24 * 20);
 }
 
+// A corner size of 0 on one axis gives corner boxes of zero width (or
+// height), whose arcs run along the rectangle's sides: the fill is the whole
+// rectangle {5, 5, 30, 20}, 600 pixels, as the plain rectangle fills.
+TEST(RoundRectZeroCorner, FillsTheWholeRectangle) {
+  QVGdiPlusImpl facade;
+  const struct {
+    int cornerWidth, cornerHeight;
+  } cases[] = {{0, 10}, {10, 0}, {0, 0}, {0, 400}, {400, 0}};
+  const Rect r(5, 5, 30, 20);
+  const QVColor black = qvshapetest::kInk;
+  Gdiplus::Brush* brush = nullptr;
+  facade.CreateSolidBrush(&black, &brush);
+  ASSERT_NE(brush, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "corners " << c.cornerWidth << " x " << c.cornerHeight);
+    qvtest::DibCanvas canvas(40, 30), reference(40, 30);
+    canvas.fill(qvshapetest::kPaper);
+    reference.fill(qvshapetest::kPaper);
+    Gdiplus::Graphics* graphics = nullptr;
+    Gdiplus::Graphics* refGraphics = nullptr;
+    ASSERT_TRUE(facade.CreateGraphics(canvas.dc(), &graphics, nullptr));
+    ASSERT_TRUE(facade.CreateGraphics(reference.dc(), &refGraphics, nullptr));
+    EXPECT_TRUE(facade.DrawRoundRect(&r, c.cornerWidth, c.cornerHeight, graphics, brush, nullptr));
+    ASSERT_EQ(GdipFillRectangleI(refGraphics->nativeGraphics, brush->nativeBrush, 5, 5, 30, 20), Ok);
+    EXPECT_EQ(canvas.count(kInk), 600);
+    int differing = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) differing += canvas.at(x, y) != reference.at(x, y);
+    EXPECT_EQ(differing, 0) << "see " << canvas.dump("round-rect-zero-corner");
+    facade.DeleteGraphics(&refGraphics);
+    facade.DeleteGraphics(&graphics);
+  }
+  facade.DeleteBrush(&brush);
+}
+
 TEST_F(RoundRect, UnallocatablePathRecordDrawsNothing) {
   QVGdipFailNthAllocation(1);
   const bool drawn = facade.DrawRoundRect(&kRect, 8, 6, graphics, brush, pen);

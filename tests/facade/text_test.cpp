@@ -78,6 +78,10 @@ TEST(AnsiToWide, ConvertsExactlyLengthBytesOrUpToTheNulAndEndsWithANul) {
       {"abc", 0, std::u16string(1, u'\0')},
       {"ab\0cd", 5, std::u16string(u"ab\0cd", 6)},
       {"ab\0cd", -1, std::u16string(u"ab", 3)},
+      // Any negative length reads up to the NUL.
+      {"abc", -2, std::u16string(u"abc", 4)},
+      {"abc", -7, std::u16string(u"abc", 4)},
+      {"ab\0cd", -7, std::u16string(u"ab", 3)},
       // The ANSI code page is Windows-1252: the euro sign, quotes and dashes
       // live in 0x80 to 0x9F.
       {"\x80\x91\x96\xFC", -1, std::u16string(u"\u20AC\u2018\u2013\u00FC", 5)},
@@ -198,7 +202,9 @@ TEST_F(DrawText, LengthCountsBytesAndANulEndsTheText) {
     const char* text;
     int length;
     const char* same;  // drawn with length -1
-  } cases[] = {{"Abc", -1, "Abc"}, {"AbcDEF", 3, "Abc"}, {"Ab\0cd", 5, "Ab"}, {"Ab\0cd", -1, "Ab"}};
+  } cases[] = {{"Abc", -1, "Abc"},     {"AbcDEF", 3, "Abc"},          {"Ab\0cd", 5, "Ab"},
+               {"Ab\0cd", -1, "Ab"},   {"Abc", -2, "Abc"},            {"Abc", -7, "Abc"},
+               {"Ab\0cd", -7, "Ab"},   {"Abc", -2147483647 - 1, "Abc"}};  // every negative length is -1
   for (const Case& c : cases) {
     qvtest::DibCanvas a(kWidth, kHeight), b(kWidth, kHeight);
     a.fill(kPaper);

@@ -125,17 +125,32 @@ bool QVGdiPlusImpl::ScrollLayer(Graphics* clipSource, Bitmap** image, Graphics**
   Bitmap* copy = copyArea(layer, sourceX, sourceY, static_cast<int>(w), static_cast<int>(h));
   if (!copy) return false;
 
+  // The replacement is made before the old pair goes, so a layer that
+  // cannot be replaced is kept rather than lost.
+  Bitmap* freshImage = nullptr;
+  Graphics* freshSurface = nullptr;
   if (clear) {
-    // The replacement is made before the old pair goes, so a layer that
-    // cannot be replaced is kept rather than lost.
-    Bitmap* freshImage = nullptr;
-    Graphics* freshSurface = nullptr;
     const Status made = makeClearedLayer(layer, &freshImage, &freshSurface);
     if (made != Ok) {
       delete copy;
       layer->SetStatus(made);
       return false;
     }
+  }
+
+  // A temporary surface with the identity transform, so that the clip
+  // surface's region, carried over in device pixels, clips the layer's
+  // pixels at the same positions. An empty clip leaves it unclipped.
+  // The clip is read before the old pair goes: the clip surface may be the
+  // layer's own surface. On the stack: once the layer may have been
+  // replaced, no allocation is left to fail.
+  Graphics temporary(clear ? freshImage : layer);  // GdipGetImageGraphicsContext
+  if (clipSource->IsClipEmpty())
+    temporary.ResetClip();
+  else
+    temporary.SetClip(clipSource, Gdiplus::CombineModeReplace);
+
+  if (clear) {
     // The host's copies of the old pointers die here.
     delete *image;
     delete *graphics;
@@ -143,16 +158,6 @@ bool QVGdiPlusImpl::ScrollLayer(Graphics* clipSource, Bitmap** image, Graphics**
     *graphics = freshSurface;
   }
 
-  // A temporary surface with the identity transform, so that the clip
-  // surface's region, carried over in device pixels, clips the layer's
-  // pixels at the same positions. An empty clip leaves it unclipped.
-  // On the stack: once the layer may have been replaced, no allocation is
-  // left to fail.
-  Graphics temporary(*image);  // GdipGetImageGraphicsContext
-  if (clipSource->IsClipEmpty())
-    temporary.ResetClip();
-  else
-    temporary.SetClip(clipSource, Gdiplus::CombineModeReplace);
   const Gdiplus::Point target(targetX, targetY);
   const Gdiplus::Point origin(0, 0);
   const QVColor unused = 0xFF000000u;  // both flags are off

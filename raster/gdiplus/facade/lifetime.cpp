@@ -17,29 +17,39 @@
 
 namespace {
 
-// Constant-initialised: loading the library constructs nothing.
-std::atomic<LONG> g_liveFacades{0};
-std::mutex g_edgeLock;         // held only across the 0 <-> 1 edges
-ULONG_PTR g_platformToken = 0;  // written and read under g_edgeLock
-std::atomic<int> g_failAllocationIn{0};
+// Constructed on first use, with constant initial values: a facade made
+// from a static initializer of the host finds its count and lock ready, and
+// loading the library constructs nothing.
+struct PlatformUse {
+  std::atomic<LONG> liveFacades{0};
+  std::mutex edgeLock;         // held only across the 0 <-> 1 edges
+  ULONG_PTR platformToken = 0;  // written and read under edgeLock
+  std::atomic<int> failAllocationIn{0};
+};
+
+PlatformUse& platformUse() {
+  static PlatformUse use;
+  return use;
+}
 
 void acquirePlatform() {
-  LONG n = g_liveFacades.load();
+  PlatformUse& use = platformUse();
+  LONG n = use.liveFacades.load();
   for (;;) {
     if (n >= 1) {
       // Running already: join without the lock.
-      if (g_liveFacades.compare_exchange_weak(n, n + 1)) return;
+      if (use.liveFacades.compare_exchange_weak(n, n + 1)) return;
       continue;
     }
-    std::lock_guard<std::mutex> lock(g_edgeLock);
-    n = g_liveFacades.load();
+    std::lock_guard<std::mutex> lock(use.edgeLock);
+    n = use.liveFacades.load();
     if (n == 0) {
       // Nobody else moves the count off 0 while the lock is held, so the
       // count turns 1 only once the platform is up. The start-up status is
       // not examined: a failed start shows in later operations' statuses.
       const Gdiplus::GdiplusStartupInput input(nullptr, FALSE, FALSE);
-      GdiplusStartup(&g_platformToken, &input, nullptr);
-      g_liveFacades.store(1);
+      GdiplusStartup(&use.platformToken, &input, nullptr);
+      use.liveFacades.store(1);
       return;
     }
     // Another creation started the platform while this one waited.
@@ -47,20 +57,21 @@ void acquirePlatform() {
 }
 
 void releasePlatform() {
-  LONG n = g_liveFacades.load();
+  PlatformUse& use = platformUse();
+  LONG n = use.liveFacades.load();
   for (;;) {
     if (n <= 0) return;  // nothing held: never stop twice
     if (n >= 2) {
-      if (g_liveFacades.compare_exchange_weak(n, n - 1)) return;
+      if (use.liveFacades.compare_exchange_weak(n, n - 1)) return;
       continue;
     }
-    std::lock_guard<std::mutex> lock(g_edgeLock);
+    std::lock_guard<std::mutex> lock(use.edgeLock);
     LONG last = 1;
-    if (g_liveFacades.compare_exchange_strong(last, 0)) {
+    if (use.liveFacades.compare_exchange_strong(last, 0)) {
       // The count reads 0, so new creations wait for the lock and start the
       // platform afresh after this shut-down.
-      GdiplusShutdown(g_platformToken);
-      g_platformToken = 0;
+      GdiplusShutdown(use.platformToken);
+      use.platformToken = 0;
       return;
     }
     n = last;  // another facade joined meanwhile: leave without stopping
@@ -81,8 +92,9 @@ QVGdiPlusImpl::~QVGdiPlusImpl() {
 }
 
 void* QVGdiPlusImpl::operator new(std::size_t size) noexcept {
-  int n = g_failAllocationIn.load();
-  while (n > 0 && !g_failAllocationIn.compare_exchange_weak(n, n - 1)) {
+  PlatformUse& use = platformUse();
+  int n = use.failAllocationIn.load();
+  while (n > 0 && !use.failAllocationIn.compare_exchange_weak(n, n - 1)) {
   }
   if (n == 1) return nullptr;
   return ::operator new(size, std::nothrow);
@@ -90,4 +102,4 @@ void* QVGdiPlusImpl::operator new(std::size_t size) noexcept {
 
 void QVGdiPlusImpl::operator delete(void* p) noexcept { ::operator delete(p); }
 
-void QVGdiPlusImpl::FailNthAllocation(int n) { g_failAllocationIn.store(n > 0 ? n : 0); }
+void QVGdiPlusImpl::FailNthAllocation(int n) { platformUse().failAllocationIn.store(n > 0 ? n : 0); }

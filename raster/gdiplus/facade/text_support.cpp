@@ -12,6 +12,9 @@ namespace qvfacade {
 
 std::unique_ptr<WCHAR[]> AnsiToWide(const char* text, int length) {
   if (!text) return nullptr;
+  // Every negative length means a NUL-terminated text; the conversion
+  // accepts only -1 for that.
+  if (length < 0) length = -1;
   // First the number of UTF-16 units, then the conversion. A negative
   // length counts the text's own NUL among the units; otherwise room is
   // made for one more, the NUL written here.

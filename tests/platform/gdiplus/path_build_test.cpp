@@ -156,6 +156,74 @@ TEST_F(PathBuildTest, ArcsFollowTheEndPointAngles) {
   }
 }
 
+// A box of zero width or height: the arc runs along the line the ellipse
+// collapses to, point for point as the ellipse of that box (which starts at
+// angle 0 and turns a quarter per curve), from the start angle's point
+// cx + rx cos(a), cy + ry sin(a) to the end angle's.
+TEST_F(PathBuildTest, ArcsOfAFlatBoxFollowItsEllipse) {
+  const struct {
+    RectF box;
+    REAL start, sweep;
+    int firstQuarter, quarters;  // the ellipse's curves it repeats; 0 quarters: not on quarter angles
+  } cases[] = {
+      {{5, 5, 0, 10}, 180, 90, 2, 1},  {{35, 5, 0, 10}, 270, 90, 3, 1}, {{35, 15, 0, 10}, 0, 90, 0, 1},
+      {{5, 15, 0, 10}, 90, 90, 1, 1},  {{0, 0, 40, 0}, 0, 180, 0, 2},   {{0, 0, 0, 40}, 90, 270, 1, 3},
+      {{2, 3, 0, 8}, 0, 360, 0, 4},    {{2, 3, 8, 0}, 180, -90, 0, 0},  {{2, 3, 0, 8}, 200, 50, 0, 0},
+      {{2, 3, 0, -8}, 30, 100, 0, 0},  {{4, 4, 0, 0}, 10, 300, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "box " << c.box.X << "," << c.box.Y << " " << c.box.Width << "x"
+                                    << c.box.Height << " start " << c.start << " sweep " << c.sweep);
+    ASSERT_EQ(GdipResetPath(path_), Ok);
+    ASSERT_EQ(GdipAddPathArc(path_, c.box.X, c.box.Y, c.box.Width, c.box.Height, c.start, c.sweep), Ok);
+    const Readback arc = read(path_);
+    ASSERT_GE(arc.points.size(), 4u);
+    const double rx = std::fabs(c.box.Width) / 2, ry = std::fabs(c.box.Height) / 2;
+    const double cx = std::fmin(c.box.X, c.box.X + c.box.Width) + rx, cy = std::fmin(c.box.Y, c.box.Y + c.box.Height) + ry;
+    const double a0 = c.start * M_PI / 180, a1 = (c.start + c.sweep) * M_PI / 180;
+    EXPECT_NEAR(arc.points.front().X, cx + rx * std::cos(a0), 1e-4);
+    EXPECT_NEAR(arc.points.front().Y, cy + ry * std::sin(a0), 1e-4);
+    EXPECT_NEAR(arc.points.back().X, cx + rx * std::cos(a1), 1e-4);
+    EXPECT_NEAR(arc.points.back().Y, cy + ry * std::sin(a1), 1e-4);
+    // Every point, control points included, lies on the box's line, and
+    // the curves' end points inside the box.
+    for (size_t i = 0; i < arc.points.size(); ++i) {
+      const PointF& p = arc.points[i];
+      if (rx == 0) {
+        EXPECT_EQ(p.X, float(cx)) << "point " << i;
+      }
+      if (ry == 0) {
+        EXPECT_EQ(p.Y, float(cy)) << "point " << i;
+      }
+      if (i % 3 != 0) continue;
+      EXPECT_LE(std::fabs(p.X - cx), rx + 1e-4) << "point " << i;
+      EXPECT_LE(std::fabs(p.Y - cy), ry + 1e-4) << "point " << i;
+    }
+    if (c.quarters == 0) continue;
+    GpPath* ellipse = nullptr;
+    ASSERT_EQ(GdipCreatePath(FillModeAlternate, &ellipse), Ok);
+    ASSERT_EQ(GdipAddPathEllipse(ellipse, c.box.X, c.box.Y, c.box.Width, c.box.Height), Ok);
+    const Readback whole = read(ellipse);
+    GdipDeletePath(ellipse);
+    ASSERT_EQ(arc.points.size(), size_t(1 + 3 * c.quarters));
+    for (size_t i = 0; i < arc.points.size(); ++i) {
+      const PointF& e = whole.points[(3 * size_t(c.firstQuarter) + i) % 12];
+      EXPECT_NEAR(arc.points[i].X, e.X, 1e-4) << "point " << i;
+      EXPECT_NEAR(arc.points[i].Y, e.Y, 1e-4) << "point " << i;
+    }
+  }
+}
+
+// A pie of a flat box starts at the centre, which is the arc's point at
+// angle 0 (so no line joins them), and runs along the line to the bottom.
+TEST_F(PathBuildTest, PieOfAFlatBoxRunsAlongItsLine) {
+  ASSERT_EQ(GdipAddPathPie(path_, 10, 0, 0, 20, 0, 90), Ok);
+  Readback r = read(path_);
+  const float k = float(10 * kKappa);
+  expectPoints(r, {{10, 10}, {10, 10 + k}, {10, 20}, {10, 20}});
+  EXPECT_EQ(r.types, (std::vector<BYTE>{S, B, B, B | C}));
+}
+
 TEST_F(PathBuildTest, ArcJoinsTheFigureWithALine) {
   ASSERT_EQ(GdipAddPathLine(path_, 0, 50, 50, 50), Ok);
   ASSERT_EQ(GdipAddPathArc(path_, 0, 0, 100, 100, 0, 90), Ok);

@@ -125,6 +125,34 @@ TEST_F(PathFlattenTest, EllipseUnderTransformStaysWithinTolerance) {
   }
 }
 
+// A curve whose points all share an x (or a y) flattens onto that line
+// exactly: a fill of it along a pixel edge must not cover the pixel centres
+// on the edge. The lengths make the weighted sums round in the last bit.
+TEST_F(PathFlattenTest, CurvesAlongALineStayExactlyOnIt) {
+  const struct {
+    PointF p[4];
+    bool vertical;
+  } cases[] = {{{{35, 5}, {35, 7.23857641f}, {35, 10}, {35, 20}}, true},
+               {{{35, 20}, {35, 22.7614231f}, {35, 25}, {35, 25}}, true},
+               {{{0.1f, 3}, {0.1f, 1e6f}, {0.1f, -7}, {0.1f, 12.5f}}, true},
+               {{{30, 25}, {32.761425f, 25}, {35, 25}, {35, 25}}, false},
+               {{{-3, 1.7f}, {9, 1.7f}, {40000, 1.7f}, {1, 1.7f}}, false}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(GdipResetPath(path_), Ok);
+    ASSERT_EQ(GdipAddPathBeziers(path_, c.p, 4), Ok);
+    qv::Contours out;
+    qv::flattenPath(data(), qv::Matrix2D(), 0.01, &out);
+    ASSERT_GT(out.points.size(), 4u);
+    for (const PointD& q : out.points) {
+      if (c.vertical) {
+        EXPECT_EQ(q.x, double(c.p[0].X));
+      } else {
+        EXPECT_EQ(q.y, double(c.p[0].Y));
+      }
+    }
+  }
+}
+
 // Curves too large for any surface, or that overflow under the matrix, cost
 // a bounded number of points and no undefined conversions.
 TEST_F(PathFlattenTest, ExtremeCurvesAreBounded) {

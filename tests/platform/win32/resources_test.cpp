@@ -2,7 +2,17 @@
 // malformed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <cstdio>
 #include <cstring>
@@ -163,6 +173,55 @@ TEST_F(Resources, AddRejectsBadArguments) {
   EXPECT_FALSE(QVDestroyResourceModule(reinterpret_cast<HINSTANCE>(src)));
   DeleteObject(src);
   DeleteObject(rgn);
+}
+
+// Files that are not regular files are refused at once. A FIFO without a
+// writer must not block the open. A guard thread opens the FIFO's write end
+// if the call has not returned after a long grace, so that a blocking open
+// fails the test instead of hanging the suite.
+TEST_F(Resources, FromFileRefusesWhatIsNotARegularFileWithoutWaiting) {
+  const std::string fifo = dir + "/pipe.bmp";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  files.push_back(fifo);
+  const std::string socketPath = dir + "/socket.bmp";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  files.push_back(socketPath);
+
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {{"fifo without a writer", fifo}, {"directory", dir}, {"device", "/dev/null"}, {"socket", socketPath}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mutex m;
+    std::condition_variable cv;
+    bool returned = false;
+    std::atomic<bool> rescued{false};
+    std::thread guard([&] {
+      std::unique_lock<std::mutex> lock(m);
+      if (cv.wait_for(lock, std::chrono::seconds(20), [&] { return returned; })) return;
+      rescued = true;
+      const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (writer >= 0) ::close(writer);
+    });
+    const BOOL added = QVAddBitmapResourceFromFile(module, "x", c.path.c_str());
+    {
+      std::lock_guard<std::mutex> lock(m);
+      returned = true;
+    }
+    cv.notify_one();
+    guard.join();
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(rescued) << "the open waited for a writer";
+  }
+  EXPECT_EQ(LoadBitmapA(module, "x"), nullptr);
+  ::close(sock);
 }
 
 // A .bmp file: 14-byte file header, 40-byte info header, pixel rows padded to

@@ -39,7 +39,10 @@ bool readAt(int fd, uint64_t offset, uint8_t* dst, size_t n) {
 
 class File {
  public:
-  explicit File(const char* path) : fd_(::open(path, O_RDONLY | O_CLOEXEC)) {}
+  // Never waits: a FIFO without a writer or a device opens at once (and is
+  // refused by the regular-file check after fstat), no terminal becomes
+  // the controlling one.
+  explicit File(const char* path) : fd_(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {}
   ~File() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -6,14 +6,19 @@
 #include "gdiplusflat.h"
 
 namespace {
-std::atomic<int> gFailCountdown{0};
+// Constructed on first use (constant-initialised, so without a guard).
+std::atomic<int>& failCountdown() {
+  static std::atomic<int> countdown{0};
+  return countdown;
 }
+}  // namespace
 
 extern "C" void* WINGDIPAPI GdipAlloc(size_t size) {
-  int n = gFailCountdown.load(std::memory_order_relaxed);
+  std::atomic<int>& countdown = failCountdown();
+  int n = countdown.load(std::memory_order_relaxed);
   if (n > 0) {
     // Only the thread that takes the count from 1 to 0 fails.
-    while (n > 0 && !gFailCountdown.compare_exchange_weak(n, n - 1)) {
+    while (n > 0 && !countdown.compare_exchange_weak(n, n - 1)) {
     }
     if (n == 1) return nullptr;
   }
@@ -22,4 +27,4 @@ extern "C" void* WINGDIPAPI GdipAlloc(size_t size) {
 
 extern "C" void WINGDIPAPI GdipFree(void* ptr) { std::free(ptr); }
 
-extern "C" void WINGDIPAPI QVGdipFailNthAllocation(INT n) { gFailCountdown.store(n > 0 ? n : 0); }
+extern "C" void WINGDIPAPI QVGdipFailNthAllocation(INT n) { failCountdown().store(n > 0 ? n : 0); }

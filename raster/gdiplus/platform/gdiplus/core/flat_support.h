@@ -8,6 +8,7 @@
 
 #include "common/handle_table.h"
 #include "gdiplusflat.h"
+#include "core/failure.h"
 
 namespace qv::gdip {
 
@@ -17,13 +18,13 @@ bool isRunning();
 // platform is stopped, OutOfMemory for bad_alloc, GenericError otherwise.
 template <class F>
 GpStatus guarded(F&& body) noexcept {
-  if (!isRunning()) return Gdiplus::GdiplusNotInitialized;
+  if (!isRunning()) return qv::fail(Gdiplus::GdiplusNotInitialized);
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   } catch (...) {
-    return Gdiplus::GenericError;
+    return qv::fail(Gdiplus::GenericError);
   }
 }
 
@@ -38,7 +39,7 @@ bool allFinite(T... v) {
 template <class Native, class T>
 GpStatus publish(std::unique_ptr<T> obj, Native** out) {
   Handle h = handles::add(std::move(obj));
-  if (!h) return Gdiplus::OutOfMemory;
+  if (!h) return qv::fail(Gdiplus::OutOfMemory);
   *out = reinterpret_cast<Native*>(h);
   return Gdiplus::Ok;
 }
@@ -48,7 +49,7 @@ template <class T>
 GpStatus destroy(const void* h) {
   return guarded([&] {
     Object* o = handles::find(reinterpret_cast<Handle>(h));
-    if (!o || !T::accepts(o->kind())) return Gdiplus::InvalidParameter;
+    if (!o || !T::accepts(o->kind())) return qv::fail(Gdiplus::InvalidParameter);
     handles::take(reinterpret_cast<Handle>(h));
     return Gdiplus::Ok;
   });

@@ -8,16 +8,28 @@
 #include <vector>
 
 #include "core/flat_support.h"
+#include "core/failure.h"
 
 namespace qv::gdip {
 namespace {
 
-std::mutex gMutex;
-std::vector<ULONG_PTR> gTokens;  // live tokens, guarded by gMutex
-std::atomic<int> gLive{0};
-std::atomic<LONG> gStartups{0};
-std::atomic<LONG> gShutdowns{0};
-ULONG_PTR gNextToken = 0x51560000;
+// Process-wide start-up state, constructed on first use: a host may start
+// the platform from a static initializer in another translation unit, before
+// this file's namespace-scope objects would have been constructed. Never
+// destroyed, so a shut-down from a static destructor still finds it.
+struct StartupState {
+  std::mutex mutex;
+  std::vector<ULONG_PTR> tokens;  // live tokens, guarded by mutex
+  std::atomic<int> live{0};
+  std::atomic<LONG> startups{0};
+  std::atomic<LONG> shutdowns{0};
+  ULONG_PTR nextToken = 0x51560000;  // guarded by mutex
+};
+
+StartupState& state() {
+  static StartupState* s = new StartupState;
+  return *s;
+}
 
 Gdiplus::Status WINAPI hookProc(ULONG_PTR* token) {
   if (token) *token = 0;
@@ -27,7 +39,7 @@ void WINAPI unhookProc(ULONG_PTR) {}
 
 }  // namespace
 
-bool isRunning() { return gLive.load(std::memory_order_acquire) > 0; }
+bool isRunning() { return state().live.load(std::memory_order_acquire) > 0; }
 
 }  // namespace qv::gdip
 
@@ -35,19 +47,20 @@ using namespace qv::gdip;
 
 extern "C" GpStatus WINAPI GdiplusStartup(ULONG_PTR* token, const Gdiplus::GdiplusStartupInput* input,
                                           Gdiplus::GdiplusStartupOutput* output) {
-  if (!token || !input) return Gdiplus::InvalidParameter;
-  if (input->GdiplusVersion != 1) return Gdiplus::UnsupportedGdiplusVersion;
-  if (input->SuppressBackgroundThread && !output) return Gdiplus::InvalidParameter;
+  if (!token || !input) return qv::fail(Gdiplus::InvalidParameter);
+  if (input->GdiplusVersion != 1) return qv::fail(Gdiplus::UnsupportedGdiplusVersion);
+  if (input->SuppressBackgroundThread && !output) return qv::fail(Gdiplus::InvalidParameter);
   try {
-    std::lock_guard<std::mutex> lock(gMutex);
-    gTokens.reserve(gTokens.size() + 1);
-    ULONG_PTR t = gNextToken++;
-    gTokens.push_back(t);
-    gLive.store(int(gTokens.size()), std::memory_order_release);
-    gStartups.fetch_add(1);
+    StartupState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.tokens.reserve(s.tokens.size() + 1);
+    ULONG_PTR t = s.nextToken++;
+    s.tokens.push_back(t);
+    s.live.store(int(s.tokens.size()), std::memory_order_release);
+    s.startups.fetch_add(1);
     *token = t;
   } catch (const std::bad_alloc&) {
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
   if (output) {
     output->NotificationHook = hookProc;
@@ -61,13 +74,14 @@ static bool isNative(const qv::Object& o) { return o.isGdip(); }
 extern "C" void WINAPI GdiplusShutdown(ULONG_PTR token) {
   bool last = false;
   {
-    std::lock_guard<std::mutex> lock(gMutex);
-    for (size_t i = 0; i < gTokens.size(); ++i) {
-      if (gTokens[i] != token) continue;
-      gTokens.erase(gTokens.begin() + ptrdiff_t(i));
-      gShutdowns.fetch_add(1);
-      last = gTokens.empty();
-      gLive.store(int(gTokens.size()), std::memory_order_release);
+    StartupState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (size_t i = 0; i < s.tokens.size(); ++i) {
+      if (s.tokens[i] != token) continue;
+      s.tokens.erase(s.tokens.begin() + ptrdiff_t(i));
+      s.shutdowns.fetch_add(1);
+      last = s.tokens.empty();
+      s.live.store(int(s.tokens.size()), std::memory_order_release);
       break;
     }
     // Freed under the lock so that a start-up racing with this shut-down
@@ -78,11 +92,12 @@ extern "C" void WINAPI GdiplusShutdown(ULONG_PTR token) {
 
 extern "C" void WINGDIPAPI QVGdipGetStartupState(BOOL* running, ULONG_PTR* token, LONG* startups,
                                                  LONG* shutdowns) {
-  std::lock_guard<std::mutex> lock(gMutex);
-  if (running) *running = gTokens.empty() ? FALSE : TRUE;
-  if (token) *token = gTokens.empty() ? 0 : gTokens.front();
-  if (startups) *startups = gStartups.load();
-  if (shutdowns) *shutdowns = gShutdowns.load();
+  StartupState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (running) *running = s.tokens.empty() ? FALSE : TRUE;
+  if (token) *token = s.tokens.empty() ? 0 : s.tokens.front();
+  if (startups) *startups = s.startups.load();
+  if (shutdowns) *shutdowns = s.shutdowns.load();
 }
 
 extern "C" UINT WINGDIPAPI QVGdipLiveObjectCount(void) { return UINT(qv::handles::liveCount()); }

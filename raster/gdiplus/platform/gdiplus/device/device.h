@@ -8,6 +8,7 @@
 #include "device/graphics_settings.h"
 #include "geometry/path_data.h"
 #include "gdiplustypes.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -125,7 +126,7 @@ class Device {
                                       const DrawContext& ctx) = 0;
   // Devices that cannot draw images yet say so.
   virtual Gdiplus::Status onDrawImage(const ImageSource&, const ImagePlacement&, const DrawContext&) {
-    return Gdiplus::NotImplemented;
+    return qv::fail(Gdiplus::NotImplemented);
   }
   virtual Gdiplus::Status onFlush() { return Gdiplus::Ok; }
 };

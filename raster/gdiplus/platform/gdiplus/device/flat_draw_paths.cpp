@@ -9,6 +9,7 @@
 #include "device/flat_draw_support.h"
 #include "geometry/path_builder.h"
 #include "geometry/path_object.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -38,10 +39,10 @@ const PointF* realPoints(const P* pts, INT count, Scratch<PointF>& buffer) {
 template <class P>
 GpStatus drawLines(GpGraphics* graphics, GpPen* pen, const P* pts, INT count) {
   return withPenOn(graphics, pen, [&](GraphicsObject& g, PenObject& p) -> GpStatus {
-    if (!pts || count < 2) return InvalidParameter;
+    if (!pts || count < 2) return qv::fail(InvalidParameter);
     Scratch<PointF> buffer;
     const PointF* real = realPoints(pts, count, buffer);
-    if (!real) return InvalidParameter;
+    if (!real) return qv::fail(InvalidParameter);
     ScratchPath path;
     path::addLines(*path, real, count);
     return strokeOn(g, *path, p);
@@ -51,10 +52,10 @@ GpStatus drawLines(GpGraphics* graphics, GpPen* pen, const P* pts, INT count) {
 template <class P>
 GpStatus fillPolygon(GpGraphics* graphics, GpBrush* brush, const P* pts, INT count, GpFillMode mode) {
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
-    if (!pts || count < 3 || !validFillMode(mode)) return InvalidParameter;
+    if (!pts || count < 3 || !validFillMode(mode)) return qv::fail(InvalidParameter);
     Scratch<PointF> buffer;
     const PointF* real = realPoints(pts, count, buffer);
-    if (!real) return InvalidParameter;
+    if (!real) return qv::fail(InvalidParameter);
     ScratchPath path;
     path::addPolygon(*path, real, count);
     (*path).fillMode = mode;
@@ -99,14 +100,14 @@ GpStatus WINGDIPAPI GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, GDIPC
 GpStatus WINGDIPAPI GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
     PathObject* p = lookup<PathObject>(path);
-    return p ? fillOn(g, p->data, b) : InvalidParameter;
+    return p ? fillOn(g, p->data, b) : qv::fail(InvalidParameter);
   });
 }
 
 GpStatus WINGDIPAPI GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
   return withPenOn(graphics, pen, [&](GraphicsObject& g, PenObject& pn) -> GpStatus {
     PathObject* p = lookup<PathObject>(path);
-    return p ? strokeOn(g, p->data, pn) : InvalidParameter;
+    return p ? strokeOn(g, p->data, pn) : qv::fail(InvalidParameter);
   });
 }
 

@@ -11,6 +11,7 @@
 
 #include "device/flat_draw_support.h"
 #include "geometry/path_builder.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -39,7 +40,7 @@ template <class Build>
 GpStatus strokeBox(GpGraphics* graphics, GpPen* pen, const RectF& box, bool zeroSizeDraws, bool anglesOk,
                    Build&& build) {
   return withPenOn(graphics, pen, [&](GraphicsObject& g, PenObject& p) -> GpStatus {
-    if (!anglesOk || !rectIsFinite(box)) return InvalidParameter;
+    if (!anglesOk || !rectIsFinite(box)) return qv::fail(InvalidParameter);
     if (box.Width < 0 || box.Height < 0 || (!zeroSizeDraws && !hasArea(box))) return Ok;
     ScratchPath path;
     build(*path);
@@ -50,7 +51,7 @@ GpStatus strokeBox(GpGraphics* graphics, GpPen* pen, const RectF& box, bool zero
 template <class Build>
 GpStatus fillBox(GpGraphics* graphics, GpBrush* brush, const RectF& box, bool anglesOk, Build&& build) {
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
-    if (!anglesOk || !rectIsFinite(box)) return InvalidParameter;
+    if (!anglesOk || !rectIsFinite(box)) return qv::fail(InvalidParameter);
     if (!hasArea(box)) return Ok;
     ScratchPath path;
     build(*path);
@@ -60,7 +61,7 @@ GpStatus fillBox(GpGraphics* graphics, GpBrush* brush, const RectF& box, bool an
 
 GpStatus fillRect(GpGraphics* graphics, GpBrush* brush, const RectF& r) {
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
-    if (!rectIsFinite(r)) return InvalidParameter;
+    if (!rectIsFinite(r)) return qv::fail(InvalidParameter);
     if (!hasArea(r)) return Ok;
     return g.device->fillRects(&r, 1, b, drawContextOf(g));
   });
@@ -69,7 +70,7 @@ GpStatus fillRect(GpGraphics* graphics, GpBrush* brush, const RectF& r) {
 template <class R>
 GpStatus fillRects(GpGraphics* graphics, GpBrush* brush, const R* rects, INT count) {
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
-    if (!rects || count <= 0) return InvalidParameter;
+    if (!rects || count <= 0) return qv::fail(InvalidParameter);
     const RectF* all;
     Scratch<RectF> converted;
     if constexpr (std::is_same_v<R, RectF>) {
@@ -81,7 +82,7 @@ GpStatus fillRects(GpGraphics* graphics, GpBrush* brush, const R* rects, INT cou
       all = converted->data();
     }
     for (INT i = 0; i < count; ++i)
-      if (!rectIsFinite(all[i])) return InvalidParameter;
+      if (!rectIsFinite(all[i])) return qv::fail(InvalidParameter);
     // Rectangles with no area are skipped by the device.
     return g.device->fillRects(all, count, b, drawContextOf(g));
   });

@@ -10,6 +10,7 @@
 #include "geometry/units.h"
 #include "paint/brush_object.h"
 #include "paint/pen_copy.h"
+#include "core/failure.h"
 
 namespace qv::gdip {
 
@@ -18,7 +19,7 @@ template <class F>
 GpStatus withPenOn(const void* graphics, const void* pen, F&& body) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     PenObject* p = lookup<PenObject>(pen);
-    return p ? body(g, *p) : Gdiplus::InvalidParameter;
+    return p ? body(g, *p) : qv::fail(Gdiplus::InvalidParameter);
   });
 }
 
@@ -27,7 +28,7 @@ template <class F>
 GpStatus withBrushOn(const void* graphics, const void* brush, F&& body) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     BrushObject* b = lookup<BrushObject>(brush);
-    return b ? body(g, *b) : Gdiplus::InvalidParameter;
+    return b ? body(g, *b) : qv::fail(Gdiplus::InvalidParameter);
   });
 }
 
@@ -101,7 +102,7 @@ inline double pixelsPerPenUnit(const GraphicsObject& g, Gdiplus::Unit unit) {
 // inches ...) keeps that device size whatever the transforms: its width is
 // turned into world units here, dividing by the transform's mean scale.
 inline GpStatus strokeOn(GraphicsObject& g, const PathData& path, const PenObject& pen) {
-  if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
+  if (!pathIsFinite(path)) return qv::fail(Gdiplus::InvalidParameter);
   DrawContext ctx = drawContextOf(g);
   const OutlineRun* run = currentRun(path);
   auto stroke = [&](const PenObject& p) {
@@ -120,14 +121,14 @@ inline GpStatus strokeOn(GraphicsObject& g, const PathData& path, const PenObjec
 // Fills a built path; one that still holds the outlines it was built from
 // goes to the device as their run.
 inline GpStatus fillOn(GraphicsObject& g, const PathData& path, const BrushObject& brush) {
-  if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
+  if (!pathIsFinite(path)) return qv::fail(Gdiplus::InvalidParameter);
   if (const OutlineRun* run = currentRun(path)) return g.device->fillRun(*run, path, brush, drawContextOf(g));
   return g.device->fillPath(path, brush, drawContextOf(g));
 }
 
 // Fills a path that run describes exactly.
 inline GpStatus fillRunOn(GraphicsObject& g, const OutlineRun& run, const PathData& path, const BrushObject& brush) {
-  if (!pathIsFinite(path)) return Gdiplus::InvalidParameter;
+  if (!pathIsFinite(path)) return qv::fail(Gdiplus::InvalidParameter);
   return g.device->fillRun(run, path, brush, drawContextOf(g));
 }
 

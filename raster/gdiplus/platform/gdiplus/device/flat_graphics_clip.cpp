@@ -9,6 +9,7 @@
 #include "geometry/path_object.h"
 #include "region/region_object.h"
 #include "win32/win32_internal.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -32,7 +33,7 @@ GpStatus combineClip(GraphicsObject& g, const DeviceRegion& other, Gdiplus::Comb
 template <class F>
 GpStatus clipTo(GpGraphics* graphics, Gdiplus::CombineMode mode, F&& make) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!validCombine(mode)) return InvalidParameter;
+    if (!validCombine(mode)) return qv::fail(InvalidParameter);
     RegionShape shape;
     GpStatus s = make(&shape);
     if (s != Ok) return s;
@@ -44,7 +45,7 @@ GpStatus clipTo(GpGraphics* graphics, Gdiplus::CombineMode mode, F&& make) {
 
 GpStatus clipToRect(GpGraphics* graphics, double x, double y, double w, double h, Gdiplus::CombineMode mode) {
   return clipTo(graphics, mode, [&](RegionShape* s) -> GpStatus {
-    if (!allFinite(x, y, w, h)) return InvalidParameter;
+    if (!allFinite(x, y, w, h)) return qv::fail(InvalidParameter);
     *s = RegionShape::rect(x, y, w, h);
     return Ok;
   });
@@ -54,7 +55,7 @@ GpStatus clipToRect(GpGraphics* graphics, double x, double y, double w, double h
 // the world-to-device matrix.
 GpStatus translateClip(GpGraphics* graphics, double dx, double dy) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!allFinite(dx, dy)) return InvalidParameter;
+    if (!allFinite(dx, dy)) return qv::fail(InvalidParameter);
     const Matrix2D w = g.worldToDevice();
     const Matrix2D t = Matrix2D::translation(dx * w.m11 + dy * w.m21, dx * w.m12 + dy * w.m22);
     DeviceRegion moved;
@@ -73,7 +74,7 @@ GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::Co
     // A GDI region is in device units and is not transformed; it is copied,
     // so the host keeps and deletes its handle.
     const pixman_region32_t* r = win32::regionOf(hRgn);
-    if (!r || !validCombine(combineMode)) return InvalidParameter;
+    if (!r || !validCombine(combineMode)) return qv::fail(InvalidParameter);
     DeviceRegion other = DeviceRegion::fromPixman(r);
     clampToInfinite(&other);
     return combineClip(g, other, combineMode);
@@ -93,7 +94,7 @@ GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT wid
 GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gdiplus::CombineMode combineMode) {
   return clipTo(graphics, combineMode, [&](RegionShape* s) -> GpStatus {
     const RegionObject* r = lookup<RegionObject>(region);
-    if (!r) return InvalidParameter;
+    if (!r) return qv::fail(InvalidParameter);
     *s = r->shape;
     return Ok;
   });
@@ -102,7 +103,7 @@ GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gd
 GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus::CombineMode combineMode) {
   return clipTo(graphics, combineMode, [&](RegionShape* s) -> GpStatus {
     const PathObject* p = lookup<PathObject>(path);
-    if (!p) return InvalidParameter;
+    if (!p) return qv::fail(InvalidParameter);
     *s = RegionShape::path(p->data);
     return Ok;
   });
@@ -111,7 +112,7 @@ GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus:
 GpStatus WINGDIPAPI GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* srcgraphics,
                                         Gdiplus::CombineMode combineMode) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!validCombine(combineMode)) return InvalidParameter;
+    if (!validCombine(combineMode)) return qv::fail(InvalidParameter);
     GraphicsObject* src = nullptr;
     GpStatus s = usableGraphics(srcgraphics, &src);
     if (s != Ok) return s;
@@ -135,7 +136,7 @@ GpStatus WINGDIPAPI GdipTranslateClipI(GpGraphics* graphics, INT dx, INT dy) { r
 GpStatus WINGDIPAPI GdipGetClip(GpGraphics* graphics, GpRegion* region) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     RegionObject* r = lookup<RegionObject>(region);
-    if (!r) return InvalidParameter;
+    if (!r) return qv::fail(InvalidParameter);
     // The pixels together with the transform they are valid under: read
     // back on this surface they are the clip exactly.
     r->shape = RegionShape::pixels(g.settings.clip, g.worldToDevice());
@@ -145,7 +146,7 @@ GpStatus WINGDIPAPI GdipGetClip(GpGraphics* graphics, GpRegion* region) {
 
 GpStatus WINGDIPAPI GdipGetClipBounds(GpGraphics* graphics, GpRectF* rect) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!rect) return InvalidParameter;
+    if (!rect) return qv::fail(InvalidParameter);
     *rect = worldBounds(g.settings.clip, g.worldToDevice());
     return Ok;
   });
@@ -153,7 +154,7 @@ GpStatus WINGDIPAPI GdipGetClipBounds(GpGraphics* graphics, GpRectF* rect) {
 
 GpStatus WINGDIPAPI GdipGetClipBoundsI(GpGraphics* graphics, GpRect* rect) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
-    if (!rect) return InvalidParameter;
+    if (!rect) return qv::fail(InvalidParameter);
     *rect = enclosingRect(worldBounds(g.settings.clip, g.worldToDevice()));
     return Ok;
   });

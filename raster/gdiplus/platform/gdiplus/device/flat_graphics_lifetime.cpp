@@ -5,6 +5,7 @@
 #include "image/bitmap_object.h"
 #include "image/pixel_format.h"
 #include "win32/win32_internal.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -15,14 +16,14 @@ namespace {
 
 GpStatus createOnDc(HDC hdc, GpGraphics** graphics) {
   return guarded([&]() -> GpStatus {
-    if (!graphics) return InvalidParameter;
+    if (!graphics) return qv::fail(InvalidParameter);
     *graphics = nullptr;
     float dpiX, dpiY;
-    if (!hdc || !win32::dcResolution(hdc, &dpiX, &dpiY)) return InvalidParameter;
+    if (!hdc || !win32::dcResolution(hdc, &dpiX, &dpiY)) return qv::fail(InvalidParameter);
     PixelView view;
     // Only 32-bit bitmaps can be drawn on here; a DC with its default
     // monochrome bitmap (or another depth) selected is refused.
-    if (!win32::dcPixels(hdc, &view)) return Gdiplus::NotImplemented;
+    if (!win32::dcPixels(hdc, &view)) return qv::fail(Gdiplus::NotImplemented);
     auto device = std::make_unique<RasterDevice>(std::move(view), PixelFormat32bppRGB);
     return publish(std::make_unique<GraphicsObject>(std::move(device), dpiX, dpiY, hdc), graphics);
   });
@@ -40,12 +41,12 @@ GpStatus WINGDIPAPI GdipCreateFromHDC2(HDC hdc, HANDLE, GpGraphics** graphics) {
 
 GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
   return guarded([&]() -> GpStatus {
-    if (!graphics) return InvalidParameter;
+    if (!graphics) return qv::fail(InvalidParameter);
     *graphics = nullptr;
     BitmapObject* b = lookup<BitmapObject>(image);
-    if (!b) return InvalidParameter;
-    if (b->lock.active) return Gdiplus::WrongState;
-    if (!isDrawableFormat(b->format)) return Gdiplus::OutOfMemory;
+    if (!b) return qv::fail(InvalidParameter);
+    if (b->lock.active) return qv::fail(Gdiplus::WrongState);
+    if (!isDrawableFormat(b->format)) return qv::fail(Gdiplus::OutOfMemory);
     auto device = std::make_unique<RasterDevice>(b->view, b->format);
     return publish(std::make_unique<GraphicsObject>(std::move(device), b->dpiX, b->dpiY, nullptr), graphics);
   });
@@ -59,7 +60,7 @@ GpStatus WINGDIPAPI GdipFlush(GpGraphics* graphics, GpFlushIntention intention) 
     GpStatus s = usableGraphics(graphics, &g);
     if (s != Ok) return s;
     if (intention != Gdiplus::FlushIntentionFlush && intention != Gdiplus::FlushIntentionSync)
-      return InvalidParameter;
+      return qv::fail(InvalidParameter);
     return g->device->flush();
   });
 }
@@ -69,7 +70,7 @@ GpStatus WINGDIPAPI GdipGetDC(GpGraphics* graphics, HDC* hdc) {
     GraphicsObject* g = nullptr;
     GpStatus s = usableGraphics(graphics, &g);
     if (s != Ok) return s;
-    if (!hdc) return InvalidParameter;
+    if (!hdc) return qv::fail(InvalidParameter);
     if (g->sourceDc) {
       g->lentDc = g->sourceDc;
       g->ownsLentDc = false;
@@ -77,7 +78,7 @@ GpStatus WINGDIPAPI GdipGetDC(GpGraphics* graphics, HDC* hdc) {
       // A bitmap surface lends a DC over the bitmap's own pixels.
       auto* raster = static_cast<RasterDevice*>(g->device.get());
       HDC dc = win32::createDcOver(raster->target(), g->dpiX, g->dpiY);
-      if (!dc) return Gdiplus::OutOfMemory;
+      if (!dc) return qv::fail(Gdiplus::OutOfMemory);
       g->lentDc = dc;
       g->ownsLentDc = true;
     }
@@ -89,7 +90,7 @@ GpStatus WINGDIPAPI GdipGetDC(GpGraphics* graphics, HDC* hdc) {
 GpStatus WINGDIPAPI GdipReleaseDC(GpGraphics* graphics, HDC hdc) {
   return guarded([&] {
     GraphicsObject* g = lookup<GraphicsObject>(graphics);
-    if (!g || !g->lentDc || hdc != g->lentDc) return InvalidParameter;
+    if (!g || !g->lentDc || hdc != g->lentDc) return qv::fail(InvalidParameter);
     if (g->ownsLentDc) DeleteDC(g->lentDc);
     g->lentDc = nullptr;
     g->ownsLentDc = false;

@@ -5,6 +5,7 @@
 #include "device/graphics_access.h"
 #include "geometry/map_points.h"
 #include "geometry/matrix_object.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -18,14 +19,14 @@ bool validOrder(GpMatrixOrder order) { return order == Gdiplus::MatrixOrderPrepe
 // A world transform must stay finite and invertible: drawing maps device
 // pixels back into world space.
 GpStatus setWorld(GraphicsObject& g, const Matrix2D& m) {
-  if (!m.isFinite() || !m.isInvertible()) return InvalidParameter;
+  if (!m.isFinite() || !m.isInvertible()) return qv::fail(InvalidParameter);
   g.settings.world = m;
   return Ok;
 }
 
 GpStatus combineWorld(const void* h, const Matrix2D& t, GpMatrixOrder order) {
   return withGraphics(h, [&](GraphicsObject& g) {
-    if (!validOrder(order) || !t.isFinite()) return InvalidParameter;
+    if (!validOrder(order) || !t.isFinite()) return qv::fail(InvalidParameter);
     const Matrix2D& w = g.settings.world;
     return setWorld(g, order == Gdiplus::MatrixOrderPrepend ? t.then(w) : w.then(t));
   });
@@ -51,8 +52,8 @@ template <class P>
 GpStatus transformPoints(const void* h, GpCoordinateSpace dst, GpCoordinateSpace src, P* pts, INT count) {
   return withGraphics(h, [&](GraphicsObject& g) -> GpStatus {
     Matrix2D a, b, inv;
-    if (!pts || count <= 0 || !toDevice(g, src, &a) || !toDevice(g, dst, &b)) return InvalidParameter;
-    if (!b.invert(&inv)) return InvalidParameter;
+    if (!pts || count <= 0 || !toDevice(g, src, &a) || !toDevice(g, dst, &b)) return qv::fail(InvalidParameter);
+    if (!b.invert(&inv)) return qv::fail(InvalidParameter);
     return mapPoints(a.then(inv), pts, count);
   });
 }
@@ -69,7 +70,7 @@ extern "C" {
 GpStatus WINGDIPAPI GdipSetPageUnit(GpGraphics* graphics, GpUnit unit) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     // Page units are real units; UnitWorld is no page unit.
-    if (!inRange(unit, Gdiplus::UnitDisplay, Gdiplus::UnitMillimeter)) return InvalidParameter;
+    if (!inRange(unit, Gdiplus::UnitDisplay, Gdiplus::UnitMillimeter)) return qv::fail(InvalidParameter);
     g.settings.pageUnit = unit;
     return Ok;
   });
@@ -81,7 +82,7 @@ GpStatus WINGDIPAPI GdipGetPageUnit(GpGraphics* graphics, GpUnit* unit) {
 
 GpStatus WINGDIPAPI GdipSetPageScale(GpGraphics* graphics, REAL scale) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!isFiniteNumber(scale) || scale <= 0 || scale > 1e9f) return InvalidParameter;
+    if (!isFiniteNumber(scale) || scale <= 0 || scale > 1e9f) return qv::fail(InvalidParameter);
     g.settings.pageScale = scale;
     return Ok;
   });
@@ -94,14 +95,14 @@ GpStatus WINGDIPAPI GdipGetPageScale(GpGraphics* graphics, REAL* scale) {
 GpStatus WINGDIPAPI GdipSetWorldTransform(GpGraphics* graphics, GpMatrix* matrix) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    return m ? setWorld(g, m->m) : InvalidParameter;
+    return m ? setWorld(g, m->m) : qv::fail(InvalidParameter);
   });
 }
 
 GpStatus WINGDIPAPI GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m) return InvalidParameter;
+    if (!m) return qv::fail(InvalidParameter);
     m->m = g.settings.world;
     return Ok;
   });
@@ -118,7 +119,7 @@ GpStatus WINGDIPAPI GdipMultiplyWorldTransform(GpGraphics* graphics, GDIPCONST G
                                                GpMatrixOrder order) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    return m ? combineWorld(graphics, m->m, order) : InvalidParameter;
+    return m ? combineWorld(graphics, m->m, order) : qv::fail(InvalidParameter);
   });
 }
 
@@ -132,7 +133,8 @@ GpStatus WINGDIPAPI GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL 
 
 GpStatus WINGDIPAPI GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrder order) {
   return guarded([&] {
-    return isFiniteNumber(angle) ? combineWorld(graphics, Matrix2D::rotation(angle), order) : InvalidParameter;
+    return isFiniteNumber(angle) ? combineWorld(graphics, Matrix2D::rotation(angle), order)
+        : qv::fail(InvalidParameter);
   });
 }
 
@@ -148,7 +150,7 @@ GpStatus WINGDIPAPI GdipTransformPointsI(GpGraphics* graphics, GpCoordinateSpace
 
 GpStatus WINGDIPAPI GdipSetCompositingMode(GpGraphics* graphics, Gdiplus::CompositingMode mode) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!inRange(mode, 0, 1)) return InvalidParameter;
+    if (!inRange(mode, 0, 1)) return qv::fail(InvalidParameter);
     g.settings.compositingMode = mode;
     return Ok;
   });
@@ -160,7 +162,7 @@ GpStatus WINGDIPAPI GdipGetCompositingMode(GpGraphics* graphics, Gdiplus::Compos
 
 GpStatus WINGDIPAPI GdipSetCompositingQuality(GpGraphics* graphics, Gdiplus::CompositingQuality quality) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!inRange(quality, 0, 4)) return InvalidParameter;
+    if (!inRange(quality, 0, 4)) return qv::fail(InvalidParameter);
     g.settings.compositingQuality = quality;
     return Ok;
   });
@@ -172,7 +174,7 @@ GpStatus WINGDIPAPI GdipGetCompositingQuality(GpGraphics* graphics, Gdiplus::Com
 
 GpStatus WINGDIPAPI GdipSetSmoothingMode(GpGraphics* graphics, Gdiplus::SmoothingMode mode) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!inRange(mode, 0, 5)) return InvalidParameter;
+    if (!inRange(mode, 0, 5)) return qv::fail(InvalidParameter);
     g.settings.smoothingMode = mode;
     return Ok;
   });
@@ -184,7 +186,7 @@ GpStatus WINGDIPAPI GdipGetSmoothingMode(GpGraphics* graphics, Gdiplus::Smoothin
 
 GpStatus WINGDIPAPI GdipSetTextRenderingHint(GpGraphics* graphics, Gdiplus::TextRenderingHint mode) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!inRange(mode, 0, 5)) return InvalidParameter;
+    if (!inRange(mode, 0, 5)) return qv::fail(InvalidParameter);
     g.settings.textRenderingHint = mode;
     return Ok;
   });
@@ -196,7 +198,7 @@ GpStatus WINGDIPAPI GdipGetTextRenderingHint(GpGraphics* graphics, Gdiplus::Text
 
 GpStatus WINGDIPAPI GdipSetTextContrast(GpGraphics* graphics, UINT contrast) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (contrast > 12) return InvalidParameter;
+    if (contrast > 12) return qv::fail(InvalidParameter);
     g.settings.textContrast = contrast;
     return Ok;
   });
@@ -208,7 +210,7 @@ GpStatus WINGDIPAPI GdipGetTextContrast(GpGraphics* graphics, UINT* contrast) {
 
 GpStatus WINGDIPAPI GdipSetInterpolationMode(GpGraphics* graphics, Gdiplus::InterpolationMode mode) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!inRange(mode, 0, 7)) return InvalidParameter;
+    if (!inRange(mode, 0, 7)) return qv::fail(InvalidParameter);
     g.settings.interpolationMode = mode;
     return Ok;
   });
@@ -220,7 +222,7 @@ GpStatus WINGDIPAPI GdipGetInterpolationMode(GpGraphics* graphics, Gdiplus::Inte
 
 GpStatus WINGDIPAPI GdipSetPixelOffsetMode(GpGraphics* graphics, Gdiplus::PixelOffsetMode mode) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!inRange(mode, 0, 4)) return InvalidParameter;
+    if (!inRange(mode, 0, 4)) return qv::fail(InvalidParameter);
     g.settings.pixelOffsetMode = mode;
     return Ok;
   });
@@ -240,7 +242,7 @@ GpStatus WINGDIPAPI GdipSetRenderingOrigin(GpGraphics* graphics, INT x, INT y) {
 
 GpStatus WINGDIPAPI GdipGetRenderingOrigin(GpGraphics* graphics, INT* x, INT* y) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!x || !y) return InvalidParameter;
+    if (!x || !y) return qv::fail(InvalidParameter);
     *x = g.settings.originX;
     *y = g.settings.originY;
     return Ok;
@@ -249,7 +251,7 @@ GpStatus WINGDIPAPI GdipGetRenderingOrigin(GpGraphics* graphics, INT* x, INT* y)
 
 GpStatus WINGDIPAPI GdipSaveGraphics(GpGraphics* graphics, Gdiplus::GraphicsState* state) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
-    if (!state) return InvalidParameter;
+    if (!state) return qv::fail(InvalidParameter);
     Gdiplus::GraphicsState token = g.nextState++;
     if (g.nextState == 0) g.nextState = 1;  // 0 never names a state
     g.saved.emplace_back(token, g.settings);
@@ -262,7 +264,7 @@ GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* graphics, Gdiplus::GraphicsS
   return withGraphics(graphics, [&](GraphicsObject& g) {
     // Restoring a state also discards every state saved after it.
     auto it = std::find_if(g.saved.begin(), g.saved.end(), [&](const auto& e) { return e.first == state; });
-    if (it == g.saved.end()) return InvalidParameter;
+    if (it == g.saved.end()) return qv::fail(InvalidParameter);
     g.settings = std::move(it->second);
     g.saved.erase(it, g.saved.end());
     return Ok;

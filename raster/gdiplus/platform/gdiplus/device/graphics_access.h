@@ -10,8 +10,8 @@ namespace qv::gdip {
 
 inline GpStatus usableGraphics(const void* h, GraphicsObject** out) {
   GraphicsObject* g = lookup<GraphicsObject>(h);
-  if (!g) return Gdiplus::InvalidParameter;
-  if (g->lentDc) return Gdiplus::ObjectBusy;
+  if (!g) return qv::fail(Gdiplus::InvalidParameter);
+  if (g->lentDc) return qv::fail(Gdiplus::ObjectBusy);
   *out = g;
   return Gdiplus::Ok;
 }
@@ -19,6 +19,7 @@ inline GpStatus usableGraphics(const void* h, GraphicsObject** out) {
 }  // namespace qv::gdip
 
 #include "core/flat_support.h"
+#include "core/failure.h"
 
 namespace qv::gdip {
 
@@ -36,7 +37,7 @@ GpStatus withGraphics(const void* h, F&& body) {
 template <class T, class F>
 GpStatus readSetting(const void* h, T* out, F&& get) {
   return withGraphics(h, [&](GraphicsObject& g) -> GpStatus {
-    if (!out) return Gdiplus::InvalidParameter;
+    if (!out) return qv::fail(Gdiplus::InvalidParameter);
     *out = get(g);
     return Gdiplus::Ok;
   });

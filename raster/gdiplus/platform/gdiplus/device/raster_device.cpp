@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/pixel_format.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -11,7 +12,7 @@ Gdiplus::Status RasterDevice::onClear(Gdiplus::ARGB color, const GraphicsSetting
   pixman_region32_init(&area);
   if (!s.clip.clippedTo(target_.width, target_.height, &area)) {
     pixman_region32_fini(&area);
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
   // Source copy of a straight colour: premultiplied targets keep it
   // premultiplied, opaque targets keep what shows over black.

@@ -15,6 +15,7 @@
 #include "paint/span_source.h"
 #include "raster/raster.h"
 #include "raster/widened_outlines.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -45,7 +46,7 @@ Status paintOf(const BrushObject& brush, const DrawContext& ctx, std::unique_ptr
     return Ok;
   }
   *source = makeSpanSource(brush, ctx);
-  if (!*source) return Gdiplus::NotImplemented;
+  if (!*source) return qv::fail(Gdiplus::NotImplemented);
   uint32_t c;
   *paint = (*source)->solidColor(&c) ? raster::Paint::solidPremultiplied(c) : raster::Paint::spans(source->get());
   return Ok;
@@ -57,7 +58,7 @@ Status orOutOfMemory(F&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
 }
 

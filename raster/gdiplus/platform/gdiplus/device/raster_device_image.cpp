@@ -17,6 +17,7 @@
 #include "image/image_attributes.h"
 #include "image/pixel_format.h"
 #include "image/premultiply.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -198,7 +199,7 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
   }
   const BitmapObject& b = *src.bitmap;
   Box cover = sourceCover(rect, b.width(), b.height(), edge != Edge::Pad);
-  if (cover.empty()) return Gdiplus::Aborted;  // nothing of the image is read
+  if (cover.empty()) return Gdiplus::Aborted;  // nothing of the image is read: a signal, no failure
   Gdiplus::Rect area(cover.x0, cover.y0, cover.width(), cover.height());
   const ImageAttributesObject* a = src.attributes;
   bool adjusted = a && a->effective(Gdiplus::ColorAdjustTypeBitmap).isSet();
@@ -285,10 +286,10 @@ Status setFilter(pixman_image_t* img, Gdiplus::InterpolationMode mode, double sc
   int n = 0;
   pixman_fixed_t* params = pixman_filter_create_separable_convolution(&n, scale(scaleX), scale(scaleY), reconstruct,
                                                                       reconstruct, sample, sample, 4, 4);
-  if (!params) return Gdiplus::OutOfMemory;
+  if (!params) return qv::fail(Gdiplus::OutOfMemory);
   pixman_bool_t ok = pixman_image_set_filter(img, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
   free(params);
-  return ok ? Ok : Gdiplus::OutOfMemory;
+  return ok ? Ok : qv::fail(Gdiplus::OutOfMemory);
 }
 
 // Sutherland-Hodgman clip of a convex polygon to a box, so that the mask's
@@ -395,17 +396,17 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
 
     // The clip, in the coordinates of the window composited into.
     RegionRef clip;
-    if (!ctx.settings.clip.clippedTo(target_.width, target_.height, &clip.r)) return Gdiplus::OutOfMemory;
+    if (!ctx.settings.clip.clippedTo(target_.width, target_.height, &clip.r)) return qv::fail(Gdiplus::OutOfMemory);
     if (!pixman_region32_intersect_rect(&clip.r, &clip.r, box.x0, box.y0, unsigned(box.width()),
                                         unsigned(box.height())))
-      return Gdiplus::OutOfMemory;
+      return qv::fail(Gdiplus::OutOfMemory);
     if (!pixman_region32_not_empty(&clip.r)) return Ok;
     pixman_region32_translate(&clip.r, -box.x0, -box.y0);
 
     // The source image, its sampling and its edges.
     ImageRef source(pixman_image_create_bits(prep.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, prep.width, prep.height,
                                              const_cast<uint32_t*>(prep.bits), prep.stride));
-    if (!source.p) return Gdiplus::OutOfMemory;
+    if (!source.p) return qv::fail(Gdiplus::OutOfMemory);
     pixman_image_set_repeat(source.p, repeatOf(edge));
     int srcX = box.x0, srcY = box.y0;
     const double tx = fromPrepared.dx, ty = fromPrepared.dy;
@@ -415,7 +416,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       srcX = int(box.x0 - tx);
       srcY = int(box.y0 - ty);
     } else {
-      if (prep.width > kFixedLimit || prep.height > kFixedLimit) return Gdiplus::ValueOverflow;
+      if (prep.width > kFixedLimit || prep.height > kFixedLimit) return qv::fail(Gdiplus::ValueOverflow);
       pixman_f_transform ft;
       pixman_f_transform_init_identity(&ft);
       // pixman maps column vectors: source = T * device.
@@ -423,7 +424,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       ft.m[1][0] = toPrepared.m12, ft.m[1][1] = toPrepared.m22, ft.m[1][2] = toPrepared.dy;
       pixman_transform t;
       if (!pixman_transform_from_pixman_f_transform(&t, &ft) || !pixman_image_set_transform(source.p, &t))
-        return Gdiplus::ValueOverflow;
+        return qv::fail(Gdiplus::ValueOverflow);
       s = setFilter(source.p, ctx.settings.interpolationMode, std::hypot(toPrepared.m11, toPrepared.m12),
                     std::hypot(toPrepared.m21, toPrepared.m22));
       if (s != Ok) return s;
@@ -448,14 +449,14 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     }
     ImageRef window(pixman_image_create_bits(format_ == PixelFormat32bppRGB ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8,
                                              box.width(), box.height(), windowBits, windowStride));
-    if (!window.p || !pixman_image_set_clip_region32(window.p, &clip.r)) return Gdiplus::OutOfMemory;
+    if (!window.p || !pixman_image_set_clip_region32(window.p, &clip.r)) return qv::fail(Gdiplus::OutOfMemory);
 
     ImageRef opacity;
     if (prep.maskAlpha != 255) {
       const uint16_t a16 = uint16_t(prep.maskAlpha * 257);
       pixman_color_t c = {a16, a16, a16, a16};
       opacity.p = pixman_image_create_solid_fill(&c);
-      if (!opacity.p) return Gdiplus::OutOfMemory;
+      if (!opacity.p) return qv::fail(Gdiplus::OutOfMemory);
     }
     if (axisAligned) {
       pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.p, opacity.p, window.p, srcX, srcY, 0, 0,
@@ -463,7 +464,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     } else {
       std::vector<PointD> poly = clipToBox(quad, box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
       ImageRef mask(polygonMask(poly, box));
-      if (!mask.p) return Gdiplus::OutOfMemory;
+      if (!mask.p) return qv::fail(Gdiplus::OutOfMemory);
       if (copy) {
         // Source copy inside the shape, blended by coverage at its edges:
         // take the covered share out, then add the covered source.
@@ -504,7 +505,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     }
     return Ok;
   } catch (const std::bad_alloc&) {
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
 }
 

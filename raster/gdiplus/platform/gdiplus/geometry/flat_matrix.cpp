@@ -2,6 +2,7 @@
 #include "core/flat_support.h"
 #include "geometry/map_points.h"
 #include "geometry/matrix_object.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -17,9 +18,9 @@ bool validOrder(GpMatrixOrder order) { return order == Gdiplus::MatrixOrderPrepe
 GpStatus combine(GpMatrix* matrix, const Matrix2D& t, GpMatrixOrder order) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m || !validOrder(order) || !t.isFinite()) return InvalidParameter;
+    if (!m || !validOrder(order) || !t.isFinite()) return qv::fail(InvalidParameter);
     Matrix2D r = order == Gdiplus::MatrixOrderPrepend ? t.then(m->m) : m->m.then(t);
-    if (!r.isFinite()) return InvalidParameter;
+    if (!r.isFinite()) return qv::fail(InvalidParameter);
     m->m = r;
     return Ok;
   });
@@ -29,7 +30,7 @@ template <class P>
 GpStatus transformPoints(GpMatrix* matrix, P* pts, INT count) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m || !pts || count <= 0) return InvalidParameter;
+    if (!m || !pts || count <= 0) return qv::fail(InvalidParameter);
     return mapPoints(m->m, pts, count);
   });
 }
@@ -40,14 +41,14 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreateMatrix(GpMatrix** matrix) {
   return guarded([&] {
-    if (!matrix) return InvalidParameter;
+    if (!matrix) return qv::fail(InvalidParameter);
     return publish(std::make_unique<MatrixObject>(), matrix);
   });
 }
 
 GpStatus WINGDIPAPI GdipCreateMatrix2(REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy, GpMatrix** matrix) {
   return guarded([&] {
-    if (!matrix || !allFinite(m11, m12, m21, m22, dx, dy)) return InvalidParameter;
+    if (!matrix || !allFinite(m11, m12, m21, m22, dx, dy)) return qv::fail(InvalidParameter);
     return publish(std::make_unique<MatrixObject>(Matrix2D{m11, m12, m21, m22, dx, dy}), matrix);
   });
 }
@@ -55,7 +56,7 @@ GpStatus WINGDIPAPI GdipCreateMatrix2(REAL m11, REAL m12, REAL m21, REAL m22, RE
 GpStatus WINGDIPAPI GdipCloneMatrix(GpMatrix* matrix, GpMatrix** cloneMatrix) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m || !cloneMatrix) return InvalidParameter;
+    if (!m || !cloneMatrix) return qv::fail(InvalidParameter);
     return publish(std::make_unique<MatrixObject>(m->m), cloneMatrix);
   });
 }
@@ -66,7 +67,7 @@ GpStatus WINGDIPAPI GdipSetMatrixElements(GpMatrix* matrix, REAL m11, REAL m12, 
                                           REAL dy) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m || !allFinite(m11, m12, m21, m22, dx, dy)) return InvalidParameter;
+    if (!m || !allFinite(m11, m12, m21, m22, dx, dy)) return qv::fail(InvalidParameter);
     m->m = Matrix2D{m11, m12, m21, m22, dx, dy};
     return Ok;
   });
@@ -75,7 +76,7 @@ GpStatus WINGDIPAPI GdipSetMatrixElements(GpMatrix* matrix, REAL m11, REAL m12, 
 GpStatus WINGDIPAPI GdipGetMatrixElements(GDIPCONST GpMatrix* matrix, REAL* out) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m || !out) return InvalidParameter;
+    if (!m || !out) return qv::fail(InvalidParameter);
     const Matrix2D& v = m->m;
     out[0] = REAL(v.m11);
     out[1] = REAL(v.m12);
@@ -90,7 +91,7 @@ GpStatus WINGDIPAPI GdipGetMatrixElements(GDIPCONST GpMatrix* matrix, REAL* out)
 GpStatus WINGDIPAPI GdipMultiplyMatrix(GpMatrix* matrix, GpMatrix* matrix2, GpMatrixOrder order) {
   return guarded([&] {
     MatrixObject* b = lookup<MatrixObject>(matrix2);
-    return b ? combine(matrix, b->m, order) : InvalidParameter;
+    return b ? combine(matrix, b->m, order) : qv::fail(InvalidParameter);
   });
 }
 
@@ -103,15 +104,18 @@ GpStatus WINGDIPAPI GdipScaleMatrix(GpMatrix* matrix, REAL scaleX, REAL scaleY, 
 }
 
 GpStatus WINGDIPAPI GdipRotateMatrix(GpMatrix* matrix, REAL angle, GpMatrixOrder order) {
-  return guarded([&] { return isFiniteNumber(angle) ? combine(matrix, Matrix2D::rotation(angle), order) : InvalidParameter; });
+  return guarded([&] {
+    return isFiniteNumber(angle) ? combine(matrix, Matrix2D::rotation(angle), order)
+        : qv::fail(InvalidParameter);
+  });
 }
 
 GpStatus WINGDIPAPI GdipInvertMatrix(GpMatrix* matrix) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m) return InvalidParameter;
+    if (!m) return qv::fail(InvalidParameter);
     Matrix2D inv;
-    if (!m->m.invert(&inv)) return InvalidParameter;
+    if (!m->m.invert(&inv)) return qv::fail(InvalidParameter);
     m->m = inv;
     return Ok;
   });
@@ -128,7 +132,7 @@ GpStatus WINGDIPAPI GdipTransformMatrixPointsI(GpMatrix* matrix, GpPoint* pts, I
 GpStatus WINGDIPAPI GdipIsMatrixIdentity(GDIPCONST GpMatrix* matrix, BOOL* result) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m || !result) return InvalidParameter;
+    if (!m || !result) return qv::fail(InvalidParameter);
     *result = m->m.isIdentity() ? TRUE : FALSE;
     return Ok;
   });
@@ -137,7 +141,7 @@ GpStatus WINGDIPAPI GdipIsMatrixIdentity(GDIPCONST GpMatrix* matrix, BOOL* resul
 GpStatus WINGDIPAPI GdipIsMatrixInvertible(GDIPCONST GpMatrix* matrix, BOOL* result) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m || !result) return InvalidParameter;
+    if (!m || !result) return qv::fail(InvalidParameter);
     *result = m->m.isInvertible() ? TRUE : FALSE;
     return Ok;
   });

@@ -9,6 +9,7 @@
 #include "geometry/path_builder.h"
 #include "geometry/path_object.h"
 #include "paint/pen_object.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -26,7 +27,7 @@ template <class F>
 GpStatus onPath(GpPath* path, F&& body) {
   return guarded([&]() -> GpStatus {
     PathObject* p = lookup<PathObject>(path);
-    if (!p) return InvalidParameter;
+    if (!p) return qv::fail(InvalidParameter);
     return body(p->data);
   });
 }
@@ -57,8 +58,8 @@ bool bezierCount(INT n) { return n >= 4 && (n - 1) % 3 == 0; }
 // A count the rule accepts and no more than a path may hold (refused before
 // the caller's array is read).
 GpStatus checkCount(const void* pts, INT count, bool (*rule)(INT)) {
-  if (!pts || !rule(count)) return InvalidParameter;
-  if (size_t(count) > path::kMaxPoints) return Gdiplus::OutOfMemory;
+  if (!pts || !rule(count)) return qv::fail(InvalidParameter);
+  if (size_t(count) > path::kMaxPoints) return qv::fail(Gdiplus::OutOfMemory);
   return Ok;
 }
 
@@ -74,7 +75,7 @@ GpStatus addArray(GpPath* path, const GpPointF* pts, INT count, bool (*rule)(INT
   return onPath(path, [&](PathData& d) {
     GpStatus s = checkCount(pts, count, rule);
     if (s != Ok) return s;
-    if (!finitePoints(pts, count)) return InvalidParameter;
+    if (!finitePoints(pts, count)) return qv::fail(InvalidParameter);
     build(d, pts, count);
     return Ok;
   });
@@ -98,7 +99,7 @@ using BoxCheck = bool (*)(double, double, double, double);
 
 GpStatus addBox(GpPath* path, double x, double y, double w, double h, BoxCheck valid, BoxBuilder build) {
   return onPath(path, [&](PathData& d) {
-    if (!valid(x, y, w, h)) return InvalidParameter;
+    if (!valid(x, y, w, h)) return qv::fail(InvalidParameter);
     build(d, RectF(REAL(x), REAL(y), REAL(w), REAL(h)));
     return Ok;
   });
@@ -107,7 +108,7 @@ GpStatus addBox(GpPath* path, double x, double y, double w, double h, BoxCheck v
 GpStatus addArcShape(GpPath* path, double x, double y, double w, double h, REAL start, REAL sweep,
                      ArcBuilder build) {
   return onPath(path, [&](PathData& d) {
-    if (!validEllipseBox(x, y, w, h) || !allFinite(start, sweep)) return InvalidParameter;
+    if (!validEllipseBox(x, y, w, h) || !allFinite(start, sweep)) return qv::fail(InvalidParameter);
     build(d, RectF(REAL(x), REAL(y), REAL(w), REAL(h)), start, sweep);
     return Ok;
   });
@@ -116,7 +117,7 @@ GpStatus addArcShape(GpPath* path, double x, double y, double w, double h, REAL 
 // Copy-out rule of the point and type readers: the buffer holds exactly
 // the path's points (a count that differs either way is refused).
 GpStatus checkReadCount(const PathData& d, const void* out, INT count) {
-  if (!out || count <= 0 || size_t(count) != d.size()) return InvalidParameter;
+  if (!out || count <= 0 || size_t(count) != d.size()) return qv::fail(InvalidParameter);
   return Ok;
 }
 
@@ -134,14 +135,14 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreatePath(GpFillMode brushMode, GpPath** path) {
   return guarded([&] {
-    if (!path || !validFillMode(brushMode)) return InvalidParameter;
+    if (!path || !validFillMode(brushMode)) return qv::fail(InvalidParameter);
     return publish(std::make_unique<PathObject>(brushMode), path);
   });
 }
 
 GpStatus WINGDIPAPI GdipClonePath(GpPath* path, GpPath** clonePath) {
   return onPath(path, [&](PathData& d) {
-    if (!clonePath) return InvalidParameter;
+    if (!clonePath) return qv::fail(InvalidParameter);
     return publish(std::make_unique<PathObject>(d), clonePath);
   });
 }
@@ -155,7 +156,7 @@ GpStatus WINGDIPAPI GdipResetPath(GpPath* path) {
 
 GpStatus WINGDIPAPI GdipSetPathFillMode(GpPath* path, GpFillMode fillmode) {
   return onPath(path, [&](PathData& d) {
-    if (!validFillMode(fillmode)) return InvalidParameter;
+    if (!validFillMode(fillmode)) return qv::fail(InvalidParameter);
     d.fillMode = fillmode;
     return Ok;
   });
@@ -163,7 +164,7 @@ GpStatus WINGDIPAPI GdipSetPathFillMode(GpPath* path, GpFillMode fillmode) {
 
 GpStatus WINGDIPAPI GdipGetPathFillMode(GpPath* path, GpFillMode* fillmode) {
   return onPath(path, [&](PathData& d) {
-    if (!fillmode) return InvalidParameter;
+    if (!fillmode) return qv::fail(InvalidParameter);
     *fillmode = d.fillMode;
     return Ok;
   });
@@ -265,7 +266,7 @@ GpStatus WINGDIPAPI GdipClosePathFigure(GpPath* path) {
 
 GpStatus WINGDIPAPI GdipGetPointCount(GpPath* path, INT* count) {
   return onPath(path, [&](PathData& d) {
-    if (!count) return InvalidParameter;
+    if (!count) return qv::fail(InvalidParameter);
     *count = INT(d.size());
     return Ok;
   });
@@ -294,7 +295,7 @@ GpStatus WINGDIPAPI GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, GDIPCO
   return onPath(path, [&](PathData& d) {
     const MatrixObject* m = matrix ? lookup<MatrixObject>(matrix) : nullptr;
     const PenObject* p = pen ? lookup<PenObject>(pen) : nullptr;
-    if (!bounds || (matrix && !m) || (pen && !p)) return InvalidParameter;
+    if (!bounds || (matrix && !m) || (pen && !p)) return qv::fail(InvalidParameter);
     if (d.empty()) {
       *bounds = RectF();
       return Ok;
@@ -315,7 +316,8 @@ GpStatus WINGDIPAPI GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, GDIPCO
       double half = std::fabs(double(p->width)) / 2 * maxStretch(t);
       x0 -= half, y0 -= half, x1 += half, y1 += half;
     }
-    if (!fitsFloat(x0) || !fitsFloat(y0) || !fitsFloat(x1 - x0) || !fitsFloat(y1 - y0)) return Gdiplus::ValueOverflow;
+    if (!fitsFloat(x0) || !fitsFloat(y0) || !fitsFloat(x1 - x0) || !fitsFloat(y1 - y0))
+      return qv::fail(Gdiplus::ValueOverflow);
     *bounds = RectF(REAL(x0), REAL(y0), REAL(x1 - x0), REAL(y1 - y0));
     return Ok;
   });

@@ -95,10 +95,14 @@ class Flattener {
   void cubic(PointD p1, PointD p2, PointD p3) {
     PointD p0 = current_;
     int n = segmentsFor(p0, p1, p2, p3);
+    // Offsets from the first point: the Bernstein weights do not sum to
+    // exactly 1 in floating point, and weighting the points themselves
+    // would move a curve along a pixel edge (all its x equal) off that edge.
+    const PointD d1{p1.x - p0.x, p1.y - p0.y}, d2{p2.x - p0.x, p2.y - p0.y}, d3{p3.x - p0.x, p3.y - p0.y};
     for (int i = 1; i < n; ++i) {
       double t = double(i) / n, s = 1 - t;
-      double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
-      append({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+      double b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
+      append({p0.x + (b * d1.x + c * d2.x + d * d3.x), p0.y + (b * d1.y + c * d2.y + d * d3.y)});
     }
     append(p3);
   }

@@ -8,6 +8,7 @@
 
 #include "geometry/matrix2d.h"
 #include "gdiplustypes.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -25,7 +26,7 @@ Gdiplus::Status mapPoints(const Matrix2D& m, P* pts, INT count) {
   double x, y;
   for (INT i = 0; i < count; ++i) {
     m.apply(pts[i].X, pts[i].Y, &x, &y);
-    if (!fitsPoint<P>(x, y)) return Gdiplus::ValueOverflow;
+    if (!fitsPoint<P>(x, y)) return qv::fail(Gdiplus::ValueOverflow);
   }
   for (INT i = 0; i < count; ++i) {
     m.apply(pts[i].X, pts[i].Y, &x, &y);

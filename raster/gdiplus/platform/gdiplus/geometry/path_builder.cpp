@@ -71,7 +71,12 @@ struct Ellipse {
   // (radians). The difference to theta stays within a quarter turn, so
   // wrapping it keeps the result continuous and monotonic in theta, and a
   // full turn of theta is a full turn of the parameter.
+  // A box of zero width or height collapses the ellipse to a line, where
+  // every ray but the axis' own meets it at the centre; there the parameter
+  // is the angle itself, so an arc runs along that line from the start
+  // angle's point to the end angle's, point for point as the ellipse does.
   double parameterOf(double theta) const {
+    if (rx == 0 || ry == 0) return theta;
     double d = std::atan2(rx * std::sin(theta), ry * std::cos(theta)) - theta;
     d = std::remainder(d, 2 * M_PI);
     return theta + d;

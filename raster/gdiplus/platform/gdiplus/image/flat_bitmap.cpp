@@ -5,6 +5,7 @@
 #include "core/flat_support.h"
 #include "image/bitmap_object.h"
 #include "image/pixel_format.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -29,28 +30,29 @@ extern "C" {
 GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride, Gdiplus::PixelFormat format,
                                               BYTE* scan0, GpBitmap** bitmap) {
   return guarded([&]() -> GpStatus {
-    if (!bitmap || width <= 0 || height <= 0 || !isDrawableFormat(format)) return InvalidParameter;
+    if (!bitmap || width <= 0 || height <= 0 || !isDrawableFormat(format)) return qv::fail(InvalidParameter);
     int64_t minStride;
-    if (!rowBytes(width, &minStride)) return InvalidParameter;
-    if (int64_t(width) * height > BitmapObject::kMaxPixels) return Gdiplus::OutOfMemory;
+    if (!rowBytes(width, &minStride)) return qv::fail(InvalidParameter);
+    if (int64_t(width) * height > BitmapObject::kMaxPixels) return qv::fail(Gdiplus::OutOfMemory);
     PixelView v;
     v.width = width;
     v.height = height;
     if (scan0) {
       // Caller memory: rows a multiple of four bytes apart, wide enough; a
       // negative stride walks upwards from the top row.
-      if (stride == 0 || stride % 4 != 0 || int64_t(std::abs(int64_t(stride))) < minStride) return InvalidParameter;
+      if (stride == 0 || stride % 4 != 0 || int64_t(std::abs(int64_t(stride))) < minStride)
+        return qv::fail(InvalidParameter);
       size_t bytes = size_t(std::abs(int64_t(stride))) * size_t(height);
       uint8_t* low = stride > 0 ? scan0 : scan0 - size_t(-int64_t(stride)) * size_t(height - 1);
       v.store = PixelStore::borrow(low, bytes);
-      if (!v.store) return Gdiplus::OutOfMemory;
+      if (!v.store) return qv::fail(Gdiplus::OutOfMemory);
       v.scan0 = scan0;
       v.stride = stride;
     } else {
       // Platform memory, zeroed (transparent black); the stride is ours.
       size_t bytes = size_t(minStride) * size_t(height);
       v.store = PixelStore::allocate(bytes);
-      if (!v.store) return Gdiplus::OutOfMemory;
+      if (!v.store) return qv::fail(Gdiplus::OutOfMemory);
       v.scan0 = v.store->data();
       v.stride = int32_t(minStride);
       if (format == PixelFormat32bppRGB)
@@ -66,7 +68,7 @@ GpStatus WINGDIPAPI GdipDisposeImage(GpImage* image) { return destroy<ImageKinds
 GpStatus WINGDIPAPI GdipGetImageType(GpImage* image, Gdiplus::ImageType* type) {
   return guarded([&] {
     Object* o = handles::find(reinterpret_cast<Handle>(image));
-    if (!o || !ImageKinds::accepts(o->kind()) || !type) return InvalidParameter;
+    if (!o || !ImageKinds::accepts(o->kind()) || !type) return qv::fail(InvalidParameter);
     *type = o->kind() == Kind::ImageBitmap ? Gdiplus::ImageTypeBitmap : Gdiplus::ImageTypeMetafile;
     return Ok;
   });
@@ -75,7 +77,7 @@ GpStatus WINGDIPAPI GdipGetImageType(GpImage* image, Gdiplus::ImageType* type) {
 GpStatus WINGDIPAPI GdipGetImageWidth(GpImage* image, UINT* width) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(image);
-    if (!b || !width) return InvalidParameter;
+    if (!b || !width) return qv::fail(InvalidParameter);
     *width = UINT(b->width());
     return Ok;
   });
@@ -84,7 +86,7 @@ GpStatus WINGDIPAPI GdipGetImageWidth(GpImage* image, UINT* width) {
 GpStatus WINGDIPAPI GdipGetImageHeight(GpImage* image, UINT* height) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(image);
-    if (!b || !height) return InvalidParameter;
+    if (!b || !height) return qv::fail(InvalidParameter);
     *height = UINT(b->height());
     return Ok;
   });
@@ -93,7 +95,7 @@ GpStatus WINGDIPAPI GdipGetImageHeight(GpImage* image, UINT* height) {
 GpStatus WINGDIPAPI GdipGetImagePixelFormat(GpImage* image, Gdiplus::PixelFormat* format) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(image);
-    if (!b || !format) return InvalidParameter;
+    if (!b || !format) return qv::fail(InvalidParameter);
     *format = b->format;
     return Ok;
   });
@@ -102,7 +104,7 @@ GpStatus WINGDIPAPI GdipGetImagePixelFormat(GpImage* image, Gdiplus::PixelFormat
 GpStatus WINGDIPAPI GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(image);
-    if (!b || !resolution) return InvalidParameter;
+    if (!b || !resolution) return qv::fail(InvalidParameter);
     *resolution = b->dpiX;
     return Ok;
   });
@@ -111,7 +113,7 @@ GpStatus WINGDIPAPI GdipGetImageHorizontalResolution(GpImage* image, REAL* resol
 GpStatus WINGDIPAPI GdipGetImageVerticalResolution(GpImage* image, REAL* resolution) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(image);
-    if (!b || !resolution) return InvalidParameter;
+    if (!b || !resolution) return qv::fail(InvalidParameter);
     *resolution = b->dpiY;
     return Ok;
   });
@@ -120,7 +122,7 @@ GpStatus WINGDIPAPI GdipGetImageVerticalResolution(GpImage* image, REAL* resolut
 GpStatus WINGDIPAPI GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(bitmap);
-    if (!b || !allFinite(xdpi, ydpi) || xdpi <= 0 || ydpi <= 0) return InvalidParameter;
+    if (!b || !allFinite(xdpi, ydpi) || xdpi <= 0 || ydpi <= 0) return qv::fail(InvalidParameter);
     b->dpiX = xdpi;
     b->dpiY = ydpi;
     return Ok;
@@ -130,8 +132,8 @@ GpStatus WINGDIPAPI GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL yd
 GpStatus WINGDIPAPI GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(bitmap);
-    if (!b || !color || x < 0 || y < 0 || x >= b->width() || y >= b->height()) return InvalidParameter;
-    if (b->lock.active) return Gdiplus::WrongState;
+    if (!b || !color || x < 0 || y < 0 || x >= b->width() || y >= b->height()) return qv::fail(InvalidParameter);
+    if (b->lock.active) return qv::fail(Gdiplus::WrongState);
     *color = decodePixel(b->view.row(y)[x], b->format);
     return Ok;
   });
@@ -140,8 +142,8 @@ GpStatus WINGDIPAPI GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* col
 GpStatus WINGDIPAPI GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color) {
   return guarded([&] {
     BitmapObject* b = bitmapOf(bitmap);
-    if (!b || x < 0 || y < 0 || x >= b->width() || y >= b->height()) return InvalidParameter;
-    if (b->lock.active) return Gdiplus::WrongState;
+    if (!b || x < 0 || y < 0 || x >= b->width() || y >= b->height()) return qv::fail(InvalidParameter);
+    if (b->lock.active) return qv::fail(Gdiplus::WrongState);
     b->view.row(y)[x] = encodePixel(color, b->format);
     return Ok;
   });
@@ -152,14 +154,14 @@ GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, GDIPCONST GpRect* rect,
   return guarded([&]() -> GpStatus {
     using namespace Gdiplus;
     BitmapObject* b = bitmapOf(bitmap);
-    if (!b || !data || !isDrawableFormat(format)) return InvalidParameter;
+    if (!b || !data || !isDrawableFormat(format)) return qv::fail(InvalidParameter);
     const UINT known = ImageLockModeRead | ImageLockModeWrite | ImageLockModeUserInputBuf;
-    if ((flags & ~known) || !(flags & (ImageLockModeRead | ImageLockModeWrite))) return InvalidParameter;
+    if ((flags & ~known) || !(flags & (ImageLockModeRead | ImageLockModeWrite))) return qv::fail(InvalidParameter);
     Rect r = rect ? *rect : Rect(0, 0, b->width(), b->height());
     if (r.X < 0 || r.Y < 0 || r.Width <= 0 || r.Height <= 0 || r.Width > b->width() - r.X ||
         r.Height > b->height() - r.Y)
-      return InvalidParameter;
-    if (b->lock.active) return WrongState;
+      return qv::fail(InvalidParameter);
+    if (b->lock.active) return qv::fail(WrongState);
     BitmapObject::Lock& l = b->lock;
     l.rect = r;
     l.flags = flags;
@@ -172,7 +174,7 @@ GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, GDIPCONST GpRect* rect,
     } else {
       if (userBuffer) {
         if (!data->Scan0 || data->Stride % 4 != 0 || std::abs(int64_t(data->Stride)) < int64_t(r.Width) * 4)
-          return InvalidParameter;
+          return qv::fail(InvalidParameter);
         l.scan0 = static_cast<uint8_t*>(data->Scan0);
         l.stride = data->Stride;
       } else {
@@ -202,9 +204,9 @@ GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, GDIPCONST GpRect* rect,
 GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::BitmapData* data) {
   return guarded([&]() -> GpStatus {
     BitmapObject* b = bitmapOf(bitmap);
-    if (!b || !data) return InvalidParameter;
+    if (!b || !data) return qv::fail(InvalidParameter);
     BitmapObject::Lock& l = b->lock;
-    if (!l.active) return Gdiplus::WrongState;
+    if (!l.active) return qv::fail(Gdiplus::WrongState);
     bool inPlace = l.scan0 == reinterpret_cast<uint8_t*>(b->view.row(l.rect.Y) + l.rect.X) &&
                    !(l.flags & Gdiplus::ImageLockModeUserInputBuf);
     if (!inPlace && (l.flags & Gdiplus::ImageLockModeWrite)) {

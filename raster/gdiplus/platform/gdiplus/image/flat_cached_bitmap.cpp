@@ -7,6 +7,7 @@
 #include "image/bitmap_object.h"
 #include "image/cached_bitmap_object.h"
 #include "image/image_attributes.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -17,15 +18,15 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics, GpCachedBitmap** cachedBitmap) {
   return withGraphics(graphics, [&](GraphicsObject&) -> GpStatus {
-    if (!cachedBitmap) return InvalidParameter;
+    if (!cachedBitmap) return qv::fail(InvalidParameter);
     *cachedBitmap = nullptr;
     BitmapObject* b = lookup<BitmapObject>(bitmap);
-    if (!b) return InvalidParameter;
-    if (b->lock.active) return Gdiplus::WrongState;
+    if (!b) return qv::fail(InvalidParameter);
+    if (b->lock.active) return qv::fail(Gdiplus::WrongState);
     const size_t count = size_t(b->width()) * size_t(b->height());
     auto cached = std::make_unique<CachedBitmapObject>();
     std::shared_ptr<PixelStore> store = PixelStore::allocate(count * 4);
-    if (!store) return Gdiplus::OutOfMemory;
+    if (!store) return qv::fail(Gdiplus::OutOfMemory);
     std::vector<uint32_t> rows;
     prepareSource(*b, Gdiplus::Rect(0, 0, b->width(), b->height()), nullptr, Gdiplus::ColorAdjustTypeBitmap, &rows);
     uint32_t* dst = reinterpret_cast<uint32_t*>(store->data());
@@ -41,9 +42,9 @@ GpStatus WINGDIPAPI GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphic
 GpStatus WINGDIPAPI GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cachedBitmap, INT x, INT y) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     const CachedBitmapObject* c = lookup<CachedBitmapObject>(cachedBitmap);
-    if (!c) return InvalidParameter;
+    if (!c) return qv::fail(InvalidParameter);
     const Matrix2D m = g.worldToDevice();
-    if (!m.isTranslation()) return Gdiplus::WrongState;
+    if (!m.isTranslation()) return qv::fail(Gdiplus::WrongState);
     // Whole device pixels: the corner's device position, rounded.
     double dx, dy;
     m.apply(x, y, &dx, &dy);

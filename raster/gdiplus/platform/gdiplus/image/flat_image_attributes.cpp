@@ -6,6 +6,7 @@
 
 #include "core/flat_support.h"
 #include "image/image_attributes.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -37,7 +38,7 @@ template <class F>
 GpStatus withCategory(GpImageAttributes* h, Gdiplus::ColorAdjustType type, F&& body) {
   return guarded([&]() -> GpStatus {
     ImageAttributesObject* a = attributesOf(h);
-    if (!a || !isCategory(type)) return InvalidParameter;
+    if (!a || !isCategory(type)) return qv::fail(InvalidParameter);
     GpStatus s = body(a->adjust[type]);
     if (s == Ok) a->categorySet[type] = true;
     return s;
@@ -50,7 +51,7 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreateImageAttributes(GpImageAttributes** imageattr) {
   return guarded([&]() -> GpStatus {
-    if (!imageattr) return InvalidParameter;
+    if (!imageattr) return qv::fail(InvalidParameter);
     *imageattr = nullptr;
     return publish(std::make_unique<ImageAttributesObject>(), imageattr);
   });
@@ -60,7 +61,7 @@ GpStatus WINGDIPAPI GdipCloneImageAttributes(GDIPCONST GpImageAttributes* imagea
                                              GpImageAttributes** cloneImageattr) {
   return guarded([&]() -> GpStatus {
     ImageAttributesObject* a = attributesOf(imageattr);
-    if (!a || !cloneImageattr) return InvalidParameter;
+    if (!a || !cloneImageattr) return qv::fail(InvalidParameter);
     *cloneImageattr = nullptr;
     auto copy = std::make_unique<ImageAttributesObject>();
     std::copy(std::begin(a->adjust), std::end(a->adjust), std::begin(copy->adjust));
@@ -75,7 +76,7 @@ GpStatus WINGDIPAPI GdipCloneImageAttributes(GDIPCONST GpImageAttributes* imagea
 GpStatus WINGDIPAPI GdipResetImageAttributes(GpImageAttributes* imageattr, Gdiplus::ColorAdjustType type) {
   return guarded([&]() -> GpStatus {
     ImageAttributesObject* a = attributesOf(imageattr);
-    if (!a || !isCategory(type)) return InvalidParameter;
+    if (!a || !isCategory(type)) return qv::fail(InvalidParameter);
     a->adjust[type] = ImageAttributesObject::Adjust();
     a->categorySet[type] = false;
     return Ok;
@@ -90,7 +91,7 @@ GpStatus WINGDIPAPI GdipSetImageAttributesRemapTable(GpImageAttributes* imageatt
       adj.remap.clear();
       return Ok;
     }
-    if (!map || mapSize == 0 || mapSize > kMaxRemapEntries) return InvalidParameter;
+    if (!map || mapSize == 0 || mapSize > kMaxRemapEntries) return qv::fail(InvalidParameter);
     std::vector<Gdiplus::ColorMap> table(map, map + mapSize);
     // Long tables are searched by old colour; the first of equal entries
     // stays first, as in a linear search.
@@ -114,10 +115,10 @@ GpStatus WINGDIPAPI GdipSetImageAttributesColorMatrix(GpImageAttributes* imageat
     }
     if (flags != Gdiplus::ColorMatrixFlagsDefault && flags != Gdiplus::ColorMatrixFlagsSkipGrays &&
         flags != Gdiplus::ColorMatrixFlagsAltGray)
-      return InvalidParameter;
-    if (!colorMatrix || !matrixIsFinite(*colorMatrix)) return InvalidParameter;
+      return qv::fail(InvalidParameter);
+    if (!colorMatrix || !matrixIsFinite(*colorMatrix)) return qv::fail(InvalidParameter);
     const bool needGray = flags == Gdiplus::ColorMatrixFlagsAltGray;
-    if (needGray && (!grayMatrix || !matrixIsFinite(*grayMatrix))) return InvalidParameter;
+    if (needGray && (!grayMatrix || !matrixIsFinite(*grayMatrix))) return qv::fail(InvalidParameter);
     adj.matrix = *colorMatrix;
     adj.grayMatrix = needGray ? *grayMatrix : Gdiplus::ColorMatrix{};
     adj.flags = flags;
@@ -131,7 +132,7 @@ GpStatus WINGDIPAPI GdipSetImageAttributesWrapMode(GpImageAttributes* imageAttr,
                                                    BOOL /*clamp*/) {
   return guarded([&]() -> GpStatus {
     ImageAttributesObject* a = attributesOf(imageAttr);
-    if (!a || wrap < Gdiplus::WrapModeTile || wrap > Gdiplus::WrapModeClamp) return InvalidParameter;
+    if (!a || wrap < Gdiplus::WrapModeTile || wrap > Gdiplus::WrapModeClamp) return qv::fail(InvalidParameter);
     a->wrapMode = wrap;
     a->borderColor = argb;
     a->wrapSet = true;

@@ -5,6 +5,7 @@
 #include "device/graphics_access.h"
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -42,10 +43,10 @@ bool pixelsPerSourceUnit(GpUnit unit, double dpi, double* out) {
 // The bitmap behind an image handle: metafiles cannot be drawn here yet.
 GpStatus drawableImage(const void* image, BitmapObject** out) {
   Object* o = handles::find(reinterpret_cast<Handle>(image));
-  if (!o || !ImageKinds::accepts(o->kind())) return InvalidParameter;
-  if (o->kind() != Kind::ImageBitmap) return Gdiplus::NotImplemented;
+  if (!o || !ImageKinds::accepts(o->kind())) return qv::fail(InvalidParameter);
+  if (o->kind() != Kind::ImageBitmap) return qv::fail(Gdiplus::NotImplemented);
   auto* b = static_cast<BitmapObject*>(o);
-  if (b->lock.active) return Gdiplus::WrongState;
+  if (b->lock.active) return qv::fail(Gdiplus::WrongState);
   *out = b;
   return Ok;
 }
@@ -68,10 +69,10 @@ GpStatus drawRequest(GpGraphics* graphics, GpImage* image, Request q) {
     const ImageAttributesObject* attributes = nullptr;
     if (q.attributes) {
       attributes = lookup<ImageAttributesObject>(q.attributes);
-      if (!attributes) return InvalidParameter;
+      if (!attributes) return qv::fail(InvalidParameter);
     }
     for (const Gdiplus::PointF& p : q.corners)
-      if (!allFinite(p.X, p.Y)) return InvalidParameter;
+      if (!allFinite(p.X, p.Y)) return qv::fail(InvalidParameter);
     ImagePlacement at;
     std::copy(std::begin(q.corners), std::end(q.corners), std::begin(at.corners));
     if (q.wholeImage) {
@@ -80,11 +81,11 @@ GpStatus drawRequest(GpGraphics* graphics, GpImage* image, Request q) {
       const Gdiplus::RectF& r = q.source;
       double fx, fy;
       if (!rectIsFinite(r) || !pixelsPerSourceUnit(q.unit, b->dpiX, &fx) || !pixelsPerSourceUnit(q.unit, b->dpiY, &fy))
-        return InvalidParameter;
+        return qv::fail(InvalidParameter);
       at.source = Gdiplus::RectF(REAL(r.X * fx), REAL(r.Y * fy), REAL(r.Width * fx), REAL(r.Height * fy));
-      if (!rectIsFinite(at.source)) return InvalidParameter;
+      if (!rectIsFinite(at.source)) return qv::fail(InvalidParameter);
     }
-    if (q.callback && q.callback(q.callbackData)) return Gdiplus::Aborted;
+    if (q.callback && q.callback(q.callbackData)) return qv::fail(Gdiplus::Aborted);
     ImageSource src;
     src.bitmap = b;
     src.attributes = attributes;
@@ -102,7 +103,7 @@ Request rectRequest(double x, double y, double w, double h) {
 
 template <class P>
 GpStatus pointsRequest(const P* points, INT count, Request* q) {
-  if (!points || count != 3) return InvalidParameter;
+  if (!points || count != 3) return qv::fail(InvalidParameter);
   for (int i = 0; i < 3; ++i) q->corners[i] = Gdiplus::PointF(REAL(points[i].X), REAL(points[i].Y));
   return Ok;
 }

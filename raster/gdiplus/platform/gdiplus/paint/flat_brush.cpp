@@ -2,6 +2,7 @@
 // clone). Deleting is GdipDeleteBrush with the other native kinds.
 #include "core/flat_support.h"
 #include "paint/brush_object.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -12,7 +13,7 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
   return guarded([&]() -> GpStatus {
-    if (!brush) return InvalidParameter;
+    if (!brush) return qv::fail(InvalidParameter);
     return publish(std::make_unique<SolidBrushObject>(color), brush);
   });
 }
@@ -20,7 +21,7 @@ GpStatus WINGDIPAPI GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
 GpStatus WINGDIPAPI GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color) {
   return guarded([&] {
     SolidBrushObject* b = lookup<SolidBrushObject>(brush);
-    if (!b || !color) return InvalidParameter;
+    if (!b || !color) return qv::fail(InvalidParameter);
     *color = b->color;
     return Ok;
   });
@@ -29,7 +30,7 @@ GpStatus WINGDIPAPI GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color) {
 GpStatus WINGDIPAPI GdipSetSolidFillColor(GpSolidFill* brush, ARGB color) {
   return guarded([&] {
     SolidBrushObject* b = lookup<SolidBrushObject>(brush);
-    if (!b) return InvalidParameter;
+    if (!b) return qv::fail(InvalidParameter);
     b->color = color;
     return Ok;
   });
@@ -38,7 +39,7 @@ GpStatus WINGDIPAPI GdipSetSolidFillColor(GpSolidFill* brush, ARGB color) {
 GpStatus WINGDIPAPI GdipGetBrushType(GpBrush* brush, GpBrushType* type) {
   return guarded([&] {
     BrushObject* b = lookup<BrushObject>(brush);
-    if (!b || !type) return InvalidParameter;
+    if (!b || !type) return qv::fail(InvalidParameter);
     *type = b->type();
     return Ok;
   });
@@ -47,9 +48,9 @@ GpStatus WINGDIPAPI GdipGetBrushType(GpBrush* brush, GpBrushType* type) {
 GpStatus WINGDIPAPI GdipCloneBrush(GpBrush* brush, GpBrush** cloneBrush) {
   return guarded([&]() -> GpStatus {
     BrushObject* b = lookup<BrushObject>(brush);
-    if (!b || !cloneBrush) return InvalidParameter;
+    if (!b || !cloneBrush) return qv::fail(InvalidParameter);
     std::unique_ptr<BrushObject> copy = b->clone();
-    if (!copy) return Gdiplus::NotImplemented;
+    if (!copy) return qv::fail(Gdiplus::NotImplemented);
     return publish(std::move(copy), cloneBrush);
   });
 }

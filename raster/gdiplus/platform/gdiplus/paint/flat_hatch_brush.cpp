@@ -2,6 +2,7 @@
 #include "core/flat_support.h"
 #include "paint/hatch_brush.h"
 #include "paint/hatch_patterns.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -15,7 +16,7 @@ template <class T, class F>
 GpStatus readHatch(GpHatch* brush, T* out, F&& get) {
   return guarded([&] {
     HatchBrushObject* b = lookup<HatchBrushObject>(brush);
-    if (!b || !out) return InvalidParameter;
+    if (!b || !out) return qv::fail(InvalidParameter);
     *out = get(*b);
     return Ok;
   });
@@ -27,7 +28,7 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreateHatchBrush(GpHatchStyle hatchstyle, ARGB forecol, ARGB backcol, GpHatch** brush) {
   return guarded([&]() -> GpStatus {
-    if (!brush || !isHatchStyle(hatchstyle)) return InvalidParameter;
+    if (!brush || !isHatchStyle(hatchstyle)) return qv::fail(InvalidParameter);
     return publish(std::make_unique<HatchBrushObject>(hatchstyle, forecol, backcol), brush);
   });
 }

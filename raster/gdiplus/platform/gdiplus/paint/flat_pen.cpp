@@ -2,6 +2,7 @@
 // limit. Every setter checks all its arguments before it changes anything.
 #include "core/flat_support.h"
 #include "paint/pen_copy.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -30,8 +31,8 @@ GpStatus checkLineCap(GpLineCap c) {
   int v = int(c);
   if (v >= Gdiplus::LineCapFlat && v <= Gdiplus::LineCapTriangle) return Ok;
   if ((v >= Gdiplus::LineCapNoAnchor && v <= Gdiplus::LineCapArrowAnchor) || v == Gdiplus::LineCapCustom)
-    return Gdiplus::NotImplemented;
-  return InvalidParameter;
+    return qv::fail(Gdiplus::NotImplemented);
+  return qv::fail(InvalidParameter);
 }
 
 float boundedMiterLimit(REAL limit) { return limit < 1.0f ? 1.0f : limit; }
@@ -41,7 +42,7 @@ template <class F>
 GpStatus withPen(const void* h, F&& body) {
   return guarded([&]() -> GpStatus {
     PenObject* p = lookup<PenObject>(h);
-    return p ? body(*p) : InvalidParameter;
+    return p ? body(*p) : qv::fail(InvalidParameter);
   });
 }
 
@@ -49,7 +50,7 @@ GpStatus withPen(const void* h, F&& body) {
 template <class T, class F>
 GpStatus readPen(const void* h, T* out, F&& get) {
   return withPen(h, [&](PenObject& p) -> GpStatus {
-    if (!out) return InvalidParameter;
+    if (!out) return qv::fail(InvalidParameter);
     *out = get(p);
     return Ok;
   });
@@ -61,14 +62,14 @@ extern "C" {
 
 GpStatus WINGDIPAPI GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
   return guarded([&]() -> GpStatus {
-    if (!pen || !validWidth(width) || !validUnit(unit)) return InvalidParameter;
+    if (!pen || !validWidth(width) || !validUnit(unit)) return qv::fail(InvalidParameter);
     return publish(std::make_unique<PenObject>(color, width, unit), pen);
   });
 }
 
 GpStatus WINGDIPAPI GdipClonePen(GpPen* pen, GpPen** clonepen) {
   return withPen(pen, [&](PenObject& p) -> GpStatus {
-    if (!clonepen) return InvalidParameter;
+    if (!clonepen) return qv::fail(InvalidParameter);
     auto copy = std::make_unique<PenObject>(p.color, p.width, p.unit);
     copyPenSettings(p, *copy);
     return publish(std::move(copy), clonepen);
@@ -77,7 +78,7 @@ GpStatus WINGDIPAPI GdipClonePen(GpPen* pen, GpPen** clonepen) {
 
 GpStatus WINGDIPAPI GdipSetPenWidth(GpPen* pen, REAL width) {
   return withPen(pen, [&](PenObject& p) {
-    if (!validWidth(width)) return InvalidParameter;
+    if (!validWidth(width)) return qv::fail(InvalidParameter);
     p.width = width;
     return Ok;
   });
@@ -89,7 +90,7 @@ GpStatus WINGDIPAPI GdipGetPenWidth(GpPen* pen, REAL* width) {
 
 GpStatus WINGDIPAPI GdipSetPenUnit(GpPen* pen, GpUnit unit) {
   return withPen(pen, [&](PenObject& p) {
-    if (!validUnit(unit)) return InvalidParameter;
+    if (!validUnit(unit)) return qv::fail(InvalidParameter);
     p.unit = unit;
     return Ok;
   });
@@ -112,7 +113,7 @@ GpStatus WINGDIPAPI GdipGetPenColor(GpPen* pen, ARGB* argb) {
 
 GpStatus WINGDIPAPI GdipSetPenLineCap197819(GpPen* pen, GpLineCap startCap, GpLineCap endCap, GpDashCap dashCap) {
   return withPen(pen, [&](PenObject& p) {
-    if (!validDashCap(dashCap)) return InvalidParameter;
+    if (!validDashCap(dashCap)) return qv::fail(InvalidParameter);
     GpStatus s = checkLineCap(startCap);
     if (s == Ok) s = checkLineCap(endCap);
     if (s != Ok) return s;
@@ -141,7 +142,7 @@ GpStatus WINGDIPAPI GdipSetPenEndCap(GpPen* pen, GpLineCap endCap) {
 
 GpStatus WINGDIPAPI GdipSetPenDashCap197819(GpPen* pen, GpDashCap dashCap) {
   return withPen(pen, [&](PenObject& p) {
-    if (!validDashCap(dashCap)) return InvalidParameter;
+    if (!validDashCap(dashCap)) return qv::fail(InvalidParameter);
     p.dashCap = dashCap;
     return Ok;
   });
@@ -161,7 +162,7 @@ GpStatus WINGDIPAPI GdipGetPenDashCap197819(GpPen* pen, GpDashCap* dashCap) {
 
 GpStatus WINGDIPAPI GdipSetPenLineJoin(GpPen* pen, GpLineJoin lineJoin) {
   return withPen(pen, [&](PenObject& p) {
-    if (!validJoin(lineJoin)) return InvalidParameter;
+    if (!validJoin(lineJoin)) return qv::fail(InvalidParameter);
     p.lineJoin = lineJoin;
     return Ok;
   });
@@ -174,7 +175,7 @@ GpStatus WINGDIPAPI GdipGetPenLineJoin(GpPen* pen, GpLineJoin* lineJoin) {
 GpStatus WINGDIPAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit) {
   return withPen(pen, [&](PenObject& p) {
     // Below 1 is raised to 1; a limit must be a number the stroker can use.
-    if (!isFiniteNumber(miterLimit)) return InvalidParameter;
+    if (!isFiniteNumber(miterLimit)) return qv::fail(InvalidParameter);
     p.miterLimit = boundedMiterLimit(miterLimit);
     return Ok;
   });

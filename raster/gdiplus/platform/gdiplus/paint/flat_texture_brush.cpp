@@ -10,6 +10,7 @@
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
 #include "paint/texture_brush.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -41,15 +42,15 @@ bool roundRect(REAL x, REAL y, REAL width, REAL height, Gdiplus::Rect* out) {
 // is WrongState; pictures other than bitmaps cannot be tiles yet.
 GpStatus makeTexture(GpImage* image, const ImageAttributesObject* attributes, Gdiplus::WrapMode wrap,
                      const Gdiplus::Rect& area, GpTexture** texture) {
-  if (!texture || !isWrapMode(wrap)) return InvalidParameter;
+  if (!texture || !isWrapMode(wrap)) return qv::fail(InvalidParameter);
   Object* o = handles::find(reinterpret_cast<Handle>(image));
-  if (!o || !ImageKinds::accepts(o->kind())) return InvalidParameter;
-  if (o->kind() != Kind::ImageBitmap) return Gdiplus::NotImplemented;
+  if (!o || !ImageKinds::accepts(o->kind())) return qv::fail(InvalidParameter);
+  if (o->kind() != Kind::ImageBitmap) return qv::fail(Gdiplus::NotImplemented);
   const auto& bitmap = static_cast<const BitmapObject&>(*o);
   if (area.Width <= 0 || area.Height <= 0 || area.X < 0 || area.Y < 0 ||
       int64_t(area.X) + area.Width > bitmap.width() || int64_t(area.Y) + area.Height > bitmap.height())
-    return InvalidParameter;
-  if (bitmap.lock.active) return Gdiplus::WrongState;
+    return qv::fail(InvalidParameter);
+  if (bitmap.lock.active) return qv::fail(Gdiplus::WrongState);
   auto tile = std::make_shared<TextureTile>();
   tile->width = area.Width;
   tile->height = area.Height;
@@ -63,7 +64,7 @@ GpStatus makeTextureWithAttributes(GpImage* image, const GpImageAttributes* imag
   const ImageAttributesObject* attributes = nullptr;
   if (imageAttributes) {
     attributes = lookup<ImageAttributesObject>(imageAttributes);
-    if (!attributes) return InvalidParameter;
+    if (!attributes) return qv::fail(InvalidParameter);
   }
   const Gdiplus::WrapMode wrap = attributes && attributes->wrapSet ? attributes->wrapMode : Gdiplus::WrapModeTile;
   return makeTexture(image, attributes, wrap, area, texture);
@@ -73,7 +74,7 @@ GpStatus wholeImage(GpImage* image, Gdiplus::Rect* area) {
   const BitmapObject* b = lookup<BitmapObject>(image);
   if (!b) {
     Object* o = handles::find(reinterpret_cast<Handle>(image));
-    return o && ImageKinds::accepts(o->kind()) ? Gdiplus::NotImplemented : InvalidParameter;
+    return o && ImageKinds::accepts(o->kind()) ? qv::fail(Gdiplus::NotImplemented) : qv::fail(InvalidParameter);
   }
   *area = Gdiplus::Rect(0, 0, b->width(), b->height());
   return Ok;
@@ -92,9 +93,9 @@ template <class F>
 GpStatus changeTransform(GpTexture* brush, F&& f) {
   return guarded([&] {
     TextureBrushObject* b = lookup<TextureBrushObject>(brush);
-    if (!b) return InvalidParameter;
+    if (!b) return qv::fail(InvalidParameter);
     Matrix2D r;
-    if (!f(b->transform, &r) || !fitsReal(r)) return InvalidParameter;
+    if (!f(b->transform, &r) || !fitsReal(r)) return qv::fail(InvalidParameter);
     b->transform = r;
     return Ok;
   });
@@ -125,7 +126,7 @@ GpStatus WINGDIPAPI GdipCreateTexture2(GpImage* image, GpWrapMode wrapmode, REAL
                                        GpTexture** texture) {
   return guarded([&] {
     Gdiplus::Rect area;
-    if (!roundRect(x, y, width, height, &area)) return InvalidParameter;
+    if (!roundRect(x, y, width, height, &area)) return qv::fail(InvalidParameter);
     return makeTexture(image, nullptr, wrapmode, area, texture);
   });
 }
@@ -139,7 +140,7 @@ GpStatus WINGDIPAPI GdipCreateTextureIA(GpImage* image, GDIPCONST GpImageAttribu
                                         REAL width, REAL height, GpTexture** texture) {
   return guarded([&] {
     Gdiplus::Rect area;
-    if (!roundRect(x, y, width, height, &area)) return InvalidParameter;
+    if (!roundRect(x, y, width, height, &area)) return qv::fail(InvalidParameter);
     return makeTextureWithAttributes(image, imageAttributes, area, texture);
   });
 }
@@ -156,12 +157,12 @@ GpStatus WINGDIPAPI GdipCreateTextureIAI(GpImage* image, GDIPCONST GpImageAttrib
 GpStatus WINGDIPAPI GdipGetTextureImage(GpTexture* brush, GpImage** image) {
   return guarded([&]() -> GpStatus {
     TextureBrushObject* b = lookup<TextureBrushObject>(brush);
-    if (!b || !image) return InvalidParameter;
+    if (!b || !image) return qv::fail(InvalidParameter);
     const TextureTile& t = *b->tile;
     const size_t bytes = t.pargb.size() * sizeof(uint32_t);
     PixelView v;
     v.store = PixelStore::allocate(bytes);
-    if (!v.store) return Gdiplus::OutOfMemory;
+    if (!v.store) return qv::fail(Gdiplus::OutOfMemory);
     std::memcpy(v.store->data(), t.pargb.data(), bytes);
     v.scan0 = v.store->data();
     v.stride = int32_t(t.width) * 4;
@@ -174,7 +175,7 @@ GpStatus WINGDIPAPI GdipGetTextureImage(GpTexture* brush, GpImage** image) {
 GpStatus WINGDIPAPI GdipSetTextureWrapMode(GpTexture* brush, GpWrapMode wrapmode) {
   return guarded([&] {
     TextureBrushObject* b = lookup<TextureBrushObject>(brush);
-    if (!b || !isWrapMode(wrapmode)) return InvalidParameter;
+    if (!b || !isWrapMode(wrapmode)) return qv::fail(InvalidParameter);
     b->wrapMode = wrapmode;
     return Ok;
   });
@@ -183,7 +184,7 @@ GpStatus WINGDIPAPI GdipSetTextureWrapMode(GpTexture* brush, GpWrapMode wrapmode
 GpStatus WINGDIPAPI GdipGetTextureWrapMode(GpTexture* brush, GpWrapMode* wrapmode) {
   return guarded([&] {
     TextureBrushObject* b = lookup<TextureBrushObject>(brush);
-    if (!b || !wrapmode) return InvalidParameter;
+    if (!b || !wrapmode) return qv::fail(InvalidParameter);
     *wrapmode = b->wrapMode;
     return Ok;
   });
@@ -202,7 +203,7 @@ GpStatus WINGDIPAPI GdipGetTextureTransform(GpTexture* brush, GpMatrix* matrix) 
   return guarded([&] {
     TextureBrushObject* b = lookup<TextureBrushObject>(brush);
     MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!b || !m) return InvalidParameter;
+    if (!b || !m) return qv::fail(InvalidParameter);
     m->m = b->transform;
     return Ok;
   });
@@ -218,23 +219,23 @@ GpStatus WINGDIPAPI GdipResetTextureTransform(GpTexture* brush) {
 GpStatus WINGDIPAPI GdipMultiplyTextureTransform(GpTexture* brush, GDIPCONST GpMatrix* matrix, GpMatrixOrder order) {
   return guarded([&] {
     const MatrixObject* m = lookup<MatrixObject>(matrix);
-    if (!m) return InvalidParameter;
+    if (!m) return qv::fail(InvalidParameter);
     return combine(brush, m->m, order);
   });
 }
 
 GpStatus WINGDIPAPI GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy, GpMatrixOrder order) {
-  if (!allFinite(dx, dy)) return guarded([] { return InvalidParameter; });
+  if (!allFinite(dx, dy)) return guarded([] { return qv::fail(InvalidParameter); });
   return combine(brush, Matrix2D::translation(dx, dy), order);
 }
 
 GpStatus WINGDIPAPI GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, GpMatrixOrder order) {
-  if (!allFinite(sx, sy)) return guarded([] { return InvalidParameter; });
+  if (!allFinite(sx, sy)) return guarded([] { return qv::fail(InvalidParameter); });
   return combine(brush, Matrix2D::scaling(sx, sy), order);
 }
 
 GpStatus WINGDIPAPI GdipRotateTextureTransform(GpTexture* brush, REAL angle, GpMatrixOrder order) {
-  if (!allFinite(angle)) return guarded([] { return InvalidParameter; });
+  if (!allFinite(angle)) return guarded([] { return qv::fail(InvalidParameter); });
   return combine(brush, Matrix2D::rotation(angle), order);
 }
 

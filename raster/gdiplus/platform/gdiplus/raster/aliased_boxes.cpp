@@ -5,6 +5,7 @@
 #include "raster/aliased_rasterizer.h"
 #include "raster/fill_internal.h"
 #include "raster/scratch.h"
+#include "core/failure.h"
 
 namespace qv::raster {
 
@@ -54,7 +55,7 @@ Gdiplus::Status aliasedBoxes(const Contours& shape, FillRule rule, const PixelBo
   r.trim();
   if (overflow) {
     out->resize(start);
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
   return Gdiplus::Ok;
 }

@@ -7,6 +7,7 @@
 #include "raster/blitter.h"
 #include "raster/fill_internal.h"
 #include "raster/scratch.h"
+#include "core/failure.h"
 
 namespace qv::raster {
 
@@ -19,10 +20,10 @@ Status rasterizeMask(Contours& shape, FillRule rule, int32_t maxSide, CoverageMa
   Status s = measurePoints(shape.points.data(), shape.points.size(), &bounds);
   if (s != Ok) return s;
   if (bounds.empty) return Ok;
-  if (bounds.x1 - bounds.x0 > maxSide || bounds.y1 - bounds.y0 > maxSide) return Gdiplus::ValueOverflow;
+  if (bounds.x1 - bounds.x0 > maxSide || bounds.y1 - bounds.y0 > maxSide) return qv::fail(Gdiplus::ValueOverflow);
   const PixelBox box = pixelsTouched(bounds);
   const int32_t w = box.x1 - box.x0, h = box.y1 - box.y0;
-  if (w > maxSide + 2 || h > maxSide + 2) return Gdiplus::ValueOverflow;
+  if (w > maxSide + 2 || h > maxSide + 2) return qv::fail(Gdiplus::ValueOverflow);
   // Whole pixels only: the subpixel position, and with it the coverage, is
   // that of the shape where it was.
   for (PointD& p : shape.points) {
@@ -41,7 +42,7 @@ Status rasterizeMask(Contours& shape, FillRule rule, int32_t maxSide, CoverageMa
   if (!r.finish()) {
     r.trim();
     *out = CoverageMask();
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
   uint8_t* alpha = out->alpha.data();
   r.sweep(rule, [&](int32_t y, const Span* spans, size_t n) {

@@ -11,6 +11,7 @@
 #include "raster/blitter.h"
 #include "raster/fill_internal.h"
 #include "raster/scratch.h"
+#include "core/failure.h"
 
 namespace qv::raster {
 
@@ -36,7 +37,7 @@ Status measurePoints(const PointD* points, size_t count, Bounds* out) {
   bool tooFar = false;
   for (size_t i = 0; i < count; ++i) {
     const PointD& p = points[i];
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return Gdiplus::InvalidParameter;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return qv::fail(Gdiplus::InvalidParameter);
     if (std::fabs(p.x) > kMaxDeviceCoord || std::fabs(p.y) > kMaxDeviceCoord) tooFar = true;
     if (b.empty) {
       b = {p.x, p.y, p.x, p.y, false};
@@ -47,7 +48,7 @@ Status measurePoints(const PointD* points, size_t count, Bounds* out) {
       b.y1 = std::max(b.y1, p.y);
     }
   }
-  if (tooFar) return Gdiplus::ValueOverflow;
+  if (tooFar) return qv::fail(Gdiplus::ValueOverflow);
   *out = b;
   return Ok;
 }
@@ -65,12 +66,12 @@ FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, co
   FillSetup f;
   f.kernels = kernelsFor(target.format, target.mode);
   if (!f.kernels) {
-    f.status = Gdiplus::InvalidParameter;
+    f.status = qv::fail(Gdiplus::InvalidParameter);
     return f;
   }
   if (bounds.empty || !target.pixels.valid()) return f;
   if (!sc.clip.reset(target.clip, target.pixels.width, target.pixels.height)) {
-    f.status = Gdiplus::OutOfMemory;
+    f.status = qv::fail(Gdiplus::OutOfMemory);
     return f;
   }
   f.geometry = PixelBox{0, 0, target.pixels.width, target.pixels.height}.intersect(pixelsTouched(bounds));
@@ -78,7 +79,7 @@ FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, co
   if (f.wanted.empty()) return f;
   if (antialias) {
     if (f.wanted.x1 > kMaxAntialiasedExtent || f.wanted.y1 > kMaxAntialiasedExtent) {
-      f.status = Gdiplus::ValueOverflow;
+      f.status = qv::fail(Gdiplus::ValueOverflow);
       f.wanted = PixelBox{};
       return f;
     }
@@ -104,7 +105,7 @@ Status sweepAntialiased(AaRasterizer& r, const Contours& shape, FillRule rule, c
     r.sweep(rule, sink);
     return Ok;
   }
-  if (wanted.y1 - wanted.y0 < 2) return Gdiplus::OutOfMemory;
+  if (wanted.y1 - wanted.y0 < 2) return qv::fail(Gdiplus::OutOfMemory);
   int32_t mid = wanted.y0 + (wanted.y1 - wanted.y0) / 2;
   PixelBox top{geometry.x0, wanted.y0, geometry.x1, mid}, bottom{geometry.x0, mid, geometry.x1, wanted.y1};
   Status s = sweepAntialiased(r, shape, rule, top, top.intersect(wanted), sink);

@@ -17,6 +17,7 @@
 #include "paint/pen_object.h"
 #include "raster/raster.h"
 #include "raster/widened_outlines.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -30,9 +31,9 @@ constexpr double kFinestFlatness = 1e-3;
 
 // The outline as path figures; the path is left alone when that fails.
 GpStatus replaceByOutline(PathData& path, const Contours& outline) {
-  if (outline.points.size() > path::kMaxPoints) return Gdiplus::OutOfMemory;
+  if (outline.points.size() > path::kMaxPoints) return qv::fail(Gdiplus::OutOfMemory);
   for (const PointD& p : outline.points)
-    if (std::fabs(p.x) > FLT_MAX || std::fabs(p.y) > FLT_MAX) return Gdiplus::ValueOverflow;
+    if (std::fabs(p.x) > FLT_MAX || std::fabs(p.y) > FLT_MAX) return qv::fail(Gdiplus::ValueOverflow);
   PathData widened;
   widened.fillMode = Gdiplus::FillModeWinding;
   raster::appendPolygons(outline, widened.points, widened.types);
@@ -49,14 +50,14 @@ GpStatus WINGDIPAPI GdipWidenPath(GpPath* nativePath, GpPen* pen, GpMatrix* matr
   return guarded([&]() -> GpStatus {
     PathObject* path = lookup<PathObject>(nativePath);
     PenObject* p = lookup<PenObject>(pen);
-    if (!path || !p) return InvalidParameter;
+    if (!path || !p) return qv::fail(InvalidParameter);
     Matrix2D m;
     if (matrix) {
       MatrixObject* mo = lookup<MatrixObject>(matrix);
-      if (!mo) return InvalidParameter;
+      if (!mo) return qv::fail(InvalidParameter);
       m = mo->m;
     }
-    if (!isFiniteNumber(flatness) || flatness < 0) return InvalidParameter;
+    if (!isFiniteNumber(flatness) || flatness < 0) return qv::fail(InvalidParameter);
     if (path->data.empty()) return Ok;
     const raster::StrokeStyle style = raster::strokeStyleOf(*p);
     const double tolerance = std::max(double(flatness), kFinestFlatness);

@@ -8,6 +8,7 @@
 #include "raster/pen_space.h"
 #include "raster/raster.h"
 #include "raster/stroker.h"
+#include "core/failure.h"
 
 namespace qv::raster {
 
@@ -38,7 +39,7 @@ StrokeStyle strokeStyleOf(const PenObject& pen) {
 Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const StrokeStyle& style,
                               const Matrix2D& toDevice, double tolerance, Contours* outline) {
   if (!(tolerance > 0) || !std::isfinite(tolerance)) tolerance = kFlatness;
-  if (!pre.isFinite() || !toDevice.isFinite()) return Gdiplus::InvalidParameter;
+  if (!pre.isFinite() || !toDevice.isFinite()) return qv::fail(Gdiplus::InvalidParameter);
   PenSpace ps = penSpaceFor(toDevice, style.width);
   const double stretch = ps.stretch > 1e-300 ? ps.stretch : 1.0;
 

@@ -7,6 +7,7 @@
 #include "geometry/path_object.h"
 #include "region/region_object.h"
 #include "win32/win32_internal.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -22,7 +23,7 @@ template <class F>
 GpStatus onRegion(GpRegion* region, F&& body) {
   return guarded([&]() -> GpStatus {
     RegionObject* r = lookup<RegionObject>(region);
-    if (!r) return InvalidParameter;
+    if (!r) return qv::fail(InvalidParameter);
     return body(*r);
   });
 }
@@ -32,7 +33,7 @@ GpStatus onRegion(GpRegion* region, F&& body) {
 GpStatus surfaceMatrix(GpGraphics* graphics, bool optional, Matrix2D* m) {
   if (!graphics) {
     *m = Matrix2D();
-    return optional ? Ok : InvalidParameter;
+    return optional ? Ok : qv::fail(InvalidParameter);
   }
   GraphicsObject* g = nullptr;
   GpStatus s = usableGraphics(graphics, &g);
@@ -50,7 +51,7 @@ GpStatus pixelsFor(const RegionObject& r, GpGraphics* graphics, bool optional, D
 template <class F>
 GpStatus create(GpRegion** region, F&& makeShape) {
   return guarded([&]() -> GpStatus {
-    if (!region) return InvalidParameter;
+    if (!region) return qv::fail(InvalidParameter);
     RegionShape shape;
     GpStatus s = makeShape(&shape);
     if (s != Ok) return s;
@@ -59,7 +60,7 @@ GpStatus create(GpRegion** region, F&& makeShape) {
 }
 
 GpStatus rectShape(double x, double y, double w, double h, RegionShape* out) {
-  if (!allFinite(x, y, w, h)) return InvalidParameter;
+  if (!allFinite(x, y, w, h)) return qv::fail(InvalidParameter);
   *out = RegionShape::rect(x, y, w, h);
   return Ok;
 }
@@ -67,7 +68,7 @@ GpStatus rectShape(double x, double y, double w, double h, RegionShape* out) {
 GpStatus combineWith(GpRegion* region, Gdiplus::CombineMode mode, GpStatus (*make)(const void*, RegionShape*),
                      const void* arg) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!validCombine(mode)) return InvalidParameter;
+    if (!validCombine(mode)) return qv::fail(InvalidParameter);
     RegionShape other;
     GpStatus s = make(arg, &other);
     return s != Ok ? s : r.shape.combine(other, mode);
@@ -76,24 +77,24 @@ GpStatus combineWith(GpRegion* region, Gdiplus::CombineMode mode, GpStatus (*mak
 
 GpStatus shapeOfRectF(const void* p, RegionShape* out) {
   const auto* r = static_cast<const GpRectF*>(p);
-  return r ? rectShape(r->X, r->Y, r->Width, r->Height, out) : InvalidParameter;
+  return r ? rectShape(r->X, r->Y, r->Width, r->Height, out) : qv::fail(InvalidParameter);
 }
 
 GpStatus shapeOfRectI(const void* p, RegionShape* out) {
   const auto* r = static_cast<const GpRect*>(p);
-  return r ? rectShape(r->X, r->Y, r->Width, r->Height, out) : InvalidParameter;
+  return r ? rectShape(r->X, r->Y, r->Width, r->Height, out) : qv::fail(InvalidParameter);
 }
 
 GpStatus shapeOfPath(const void* p, RegionShape* out) {
   const PathObject* path = lookup<PathObject>(p);
-  if (!path) return InvalidParameter;
+  if (!path) return qv::fail(InvalidParameter);
   *out = RegionShape::path(path->data);
   return Ok;
 }
 
 GpStatus shapeOfRegion(const void* p, RegionShape* out) {
   const RegionObject* r = lookup<RegionObject>(p);
-  if (!r) return InvalidParameter;
+  if (!r) return qv::fail(InvalidParameter);
   *out = r->shape;
   return Ok;
 }
@@ -110,7 +111,7 @@ bool pixelOf(double v, int32_t* out) {
 // transform belongs to the region.
 GpStatus isVisible(GpRegion* region, double x, double y, GpGraphics* graphics, BOOL* result) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!result || !allFinite(x, y)) return InvalidParameter;
+    if (!result || !allFinite(x, y)) return qv::fail(InvalidParameter);
     Matrix2D m;
     GpStatus s = surfaceMatrix(graphics, true, &m);
     DeviceRegion d;
@@ -151,7 +152,7 @@ GpStatus WINGDIPAPI GdipCreateRegionHrgn(HRGN hRgn, GpRegion** region) {
   return create(region, [&](RegionShape* s) -> GpStatus {
     // The rectangles are copied; the caller keeps and deletes its handle.
     const pixman_region32_t* r = win32::regionOf(hRgn);
-    if (!r) return InvalidParameter;
+    if (!r) return qv::fail(InvalidParameter);
     DeviceRegion pixels = DeviceRegion::fromPixman(r);
     clampToInfinite(&pixels);
     *s = RegionShape::pixels(pixels, Matrix2D());
@@ -161,7 +162,7 @@ GpStatus WINGDIPAPI GdipCreateRegionHrgn(HRGN hRgn, GpRegion** region) {
 
 GpStatus WINGDIPAPI GdipCloneRegion(GpRegion* region, GpRegion** cloneRegion) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!cloneRegion) return InvalidParameter;
+    if (!cloneRegion) return qv::fail(InvalidParameter);
     return publish(std::make_unique<RegionObject>(r.shape), cloneRegion);
   });
 }
@@ -200,7 +201,7 @@ GpStatus WINGDIPAPI GdipCombineRegionRegion(GpRegion* region, GpRegion* region2,
 
 GpStatus WINGDIPAPI GdipTranslateRegion(GpRegion* region, REAL dx, REAL dy) {
   return onRegion(region, [&](RegionObject& r) {
-    if (!allFinite(dx, dy)) return InvalidParameter;
+    if (!allFinite(dx, dy)) return qv::fail(InvalidParameter);
     r.shape.translate(dx, dy);
     return Ok;
   });
@@ -215,7 +216,7 @@ GpStatus WINGDIPAPI GdipTranslateRegionI(GpRegion* region, INT dx, INT dy) {
 
 GpStatus WINGDIPAPI GdipGetRegionBounds(GpRegion* region, GpGraphics* graphics, GpRectF* rect) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!rect) return InvalidParameter;
+    if (!rect) return qv::fail(InvalidParameter);
     Matrix2D m;
     GpStatus s = surfaceMatrix(graphics, false, &m);
     DeviceRegion d;
@@ -226,7 +227,7 @@ GpStatus WINGDIPAPI GdipGetRegionBounds(GpRegion* region, GpGraphics* graphics, 
 }
 
 GpStatus WINGDIPAPI GdipGetRegionBoundsI(GpRegion* region, GpGraphics* graphics, GpRect* rect) {
-  if (!rect) return guarded([] { return InvalidParameter; });
+  if (!rect) return guarded([] { return qv::fail(InvalidParameter); });
   Gdiplus::RectF f;
   GpStatus s = GdipGetRegionBounds(region, graphics, &f);
   if (s != Ok) return s;
@@ -236,7 +237,7 @@ GpStatus WINGDIPAPI GdipGetRegionBoundsI(GpRegion* region, GpGraphics* graphics,
 
 GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HRGN* hRgn) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!hRgn) return InvalidParameter;
+    if (!hRgn) return qv::fail(InvalidParameter);
     DeviceRegion d;
     GpStatus s = pixelsFor(r, graphics, true, &d);
     if (s != Ok) return s;
@@ -246,7 +247,7 @@ GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HR
       return Ok;
     }
     HRGN h = win32::createRegion(d.pixman());
-    if (!h) return Gdiplus::OutOfMemory;
+    if (!h) return qv::fail(Gdiplus::OutOfMemory);
     *hRgn = h;
     return Ok;
   });
@@ -254,7 +255,7 @@ GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HR
 
 GpStatus WINGDIPAPI GdipIsEmptyRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!result) return InvalidParameter;
+    if (!result) return qv::fail(InvalidParameter);
     DeviceRegion d;
     GpStatus s = pixelsFor(r, graphics, false, &d);
     if (s == Ok) *result = d.isEmpty() ? TRUE : FALSE;
@@ -264,7 +265,7 @@ GpStatus WINGDIPAPI GdipIsEmptyRegion(GpRegion* region, GpGraphics* graphics, BO
 
 GpStatus WINGDIPAPI GdipIsInfiniteRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!result) return InvalidParameter;
+    if (!result) return qv::fail(InvalidParameter);
     DeviceRegion d;
     GpStatus s = pixelsFor(r, graphics, false, &d);
     if (s == Ok) *result = d.isInfinite() ? TRUE : FALSE;

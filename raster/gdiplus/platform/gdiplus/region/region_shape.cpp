@@ -7,6 +7,7 @@
 
 #include "geometry/flatten.h"
 #include "raster/aliased_boxes.h"
+#include "core/failure.h"
 
 namespace qv {
 
@@ -92,7 +93,7 @@ Status regionOfBoxes(const std::vector<pixman_box32_t>& boxes, DeviceRegion* out
   pixman_region32_t r;
   if (!pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()))) {
     pixman_region32_fini(&r);
-    return Gdiplus::OutOfMemory;
+    return qv::fail(Gdiplus::OutOfMemory);
   }
   try {
     *out = DeviceRegion::fromPixman(&r);
@@ -331,11 +332,11 @@ Status RegionShape::combine(const RegionShape& otherRef, CombineMode mode) {
       }
       break;
     default:
-      return InvalidParameter;
+      return qv::fail(InvalidParameter);
   }
   const uint32_t leaves = saturatingSum(this->leaves(), other.leaves());
   const uint32_t nesting = std::max(this->nesting(), other.nesting() + 1);
-  if (leaves > kMaxLeaves || nesting > kMaxNesting) return OutOfMemory;
+  if (leaves > kMaxLeaves || nesting > kMaxNesting) return qv::fail(OutOfMemory);
   auto n = std::make_shared<RegionNode>(RegionNode::Type::Combine);
   n->mode = mode;
   n->left = *this;
@@ -424,7 +425,7 @@ class RegionEvaluator {
       case RegionNode::Type::Combine:
         break;
     }
-    return Gdiplus::GenericError;
+    return qv::fail(Gdiplus::GenericError);
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/flat_support.h"
 #include "text/text_objects.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -21,14 +22,14 @@ const text::FamilyData* familyOf(const void* h) {
 
 GpStatus genericFamily(text::Generic which, GpFontFamily** out) {
   return guarded([&]() -> GpStatus {
-    if (!out) return InvalidParameter;
+    if (!out) return qv::fail(InvalidParameter);
     static std::mutex m;
     static Handle made[3] = {0, 0, 0};
     std::lock_guard<std::mutex> lock(m);
     Handle& h = made[int(which)];
     if (!lookup<FontFamilyObject>(reinterpret_cast<void*>(h))) {
       const text::FamilyData* data = text::genericFamily(which);
-      if (!data) return FontFamilyNotFound;
+      if (!data) return qv::fail(FontFamilyNotFound);
       GpFontFamily* family = nullptr;
       GpStatus s = publish(std::make_unique<FontFamilyObject>(data, true), &family);
       if (s != Ok) return s;
@@ -44,7 +45,7 @@ template <class F>
 GpStatus metric(const GpFontFamily* family, INT style, UINT16* out, F&& get) {
   return guarded([&]() -> GpStatus {
     const text::FamilyData* d = familyOf(family);
-    if (!d || !out || style < 0 || style > 15) return InvalidParameter;
+    if (!d || !out || style < 0 || style > 15) return qv::fail(InvalidParameter);
     *out = get(*d->forStyle(style).face);
     return Ok;
   });
@@ -57,18 +58,18 @@ extern "C" {
 GpStatus WINGDIPAPI GdipCreateFontFamilyFromName(GDIPCONST WCHAR* name, GpFontCollection* fontCollection,
                                                  GpFontFamily** fontFamily) {
   return guarded([&]() -> GpStatus {
-    if (!name || !fontFamily) return InvalidParameter;
+    if (!name || !fontFamily) return qv::fail(InvalidParameter);
     // Only the installed fonts are known; private collections are not made.
-    if (fontCollection) return NotImplemented;
+    if (fontCollection) return qv::fail(NotImplemented);
     // No installed family has a name this long; reading stops there.
     constexpr size_t kLongestName = 256;
     std::u16string n;
     for (size_t i = 0; name[i] != 0; ++i) {
-      if (i == kLongestName) return FontFamilyNotFound;
+      if (i == kLongestName) return qv::fail(FontFamilyNotFound);
       n.push_back(char16_t(name[i]));
     }
     const text::FamilyData* data = text::findFamily(n);
-    if (!data) return FontFamilyNotFound;
+    if (!data) return qv::fail(FontFamilyNotFound);
     return publish(std::make_unique<FontFamilyObject>(data, false), fontFamily);
   });
 }
@@ -86,7 +87,7 @@ GpStatus WINGDIPAPI GdipGetGenericFontFamilyMonospace(GpFontFamily** nativeFamil
 GpStatus WINGDIPAPI GdipCloneFontFamily(GpFontFamily* fontFamily, GpFontFamily** clonedFontFamily) {
   return guarded([&]() -> GpStatus {
     const text::FamilyData* d = familyOf(fontFamily);
-    if (!d || !clonedFontFamily) return InvalidParameter;
+    if (!d || !clonedFontFamily) return qv::fail(InvalidParameter);
     return publish(std::make_unique<FontFamilyObject>(d, false), clonedFontFamily);
   });
 }
@@ -94,7 +95,7 @@ GpStatus WINGDIPAPI GdipCloneFontFamily(GpFontFamily* fontFamily, GpFontFamily**
 GpStatus WINGDIPAPI GdipDeleteFontFamily(GpFontFamily* fontFamily) {
   return guarded([&]() -> GpStatus {
     FontFamilyObject* f = lookup<FontFamilyObject>(fontFamily);
-    if (!f) return InvalidParameter;
+    if (!f) return qv::fail(InvalidParameter);
     if (!f->generic) handles::take(reinterpret_cast<Handle>(fontFamily));
     return Ok;
   });
@@ -104,7 +105,7 @@ GpStatus WINGDIPAPI GdipGetFamilyName(GDIPCONST GpFontFamily* family, WCHAR name
   (void)language;
   return guarded([&]() -> GpStatus {
     const text::FamilyData* d = familyOf(family);
-    if (!d || !name) return InvalidParameter;
+    if (!d || !name) return qv::fail(InvalidParameter);
     size_t n = d->name.size() < LF_FACESIZE - 1 ? d->name.size() : LF_FACESIZE - 1;
     for (size_t i = 0; i < n; ++i) name[i] = WCHAR(d->name[i]);
     name[n] = 0;
@@ -114,7 +115,7 @@ GpStatus WINGDIPAPI GdipGetFamilyName(GDIPCONST GpFontFamily* family, WCHAR name
 
 GpStatus WINGDIPAPI GdipIsStyleAvailable(GDIPCONST GpFontFamily* family, INT style, BOOL* isStyleAvailable) {
   return guarded([&]() -> GpStatus {
-    if (!familyOf(family) || !isStyleAvailable || style < 0 || style > 15) return InvalidParameter;
+    if (!familyOf(family) || !isStyleAvailable || style < 0 || style > 15) return qv::fail(InvalidParameter);
     // Every style is available: a face the family lacks is synthesised.
     *isStyleAvailable = TRUE;
     return Ok;

@@ -8,6 +8,7 @@
 #include "device/graphics_access.h"
 #include "text/text_access.h"
 #include "win32/win32_internal.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -18,7 +19,7 @@ namespace {
 GpStatus makeFont(const text::FamilyData* family, REAL emSize, INT style, INT unit, GpFont** font) {
   if (!family || !font || !std::isfinite(emSize) || !(emSize > 0) || style < 0 || style > 15 ||
       !text::isFontUnit(unit))
-    return InvalidParameter;
+    return qv::fail(InvalidParameter);
   return publish(std::make_unique<FontObject>(family, emSize, style, Unit(unit)), font);
 }
 
@@ -44,7 +45,7 @@ GpStatus WINGDIPAPI GdipCreateFont(GDIPCONST GpFontFamily* fontFamily, REAL emSi
 GpStatus WINGDIPAPI GdipCreateFontFromLogfontA(HDC hdc, GDIPCONST LOGFONTA* logfont, GpFont** font) {
   return guarded([&]() -> GpStatus {
     float dpiX = 0, dpiY = 0;
-    if (!logfont || !font || !qv::win32::dcResolution(hdc, &dpiX, &dpiY)) return InvalidParameter;
+    if (!logfont || !font || !qv::win32::dcResolution(hdc, &dpiX, &dpiY)) return qv::fail(InvalidParameter);
     // The face name ends at its NUL or at the end of its 32 bytes.
     size_t len = 0;
     while (len < LF_FACESIZE && logfont->lfFaceName[len] != 0) ++len;
@@ -56,7 +57,7 @@ GpStatus WINGDIPAPI GdipCreateFontFromLogfontA(HDC hdc, GDIPCONST LOGFONTA* logf
     // the generic sans-serif family.
     const text::FamilyData* family = text::findFamily(name);
     if (!family) family = text::genericFamily(text::Generic::SansSerif);
-    if (!family) return FontFamilyNotFound;
+    if (!family) return qv::fail(FontFamilyNotFound);
     const text::Face& face = *family->forStyle(0).face;
     // A negative height is the em height, a positive one the cell height
     // (ascent + descent), zero a 12-point default at the DC's resolution.
@@ -72,7 +73,7 @@ GpStatus WINGDIPAPI GdipCreateFontFromLogfontA(HDC hdc, GDIPCONST LOGFONTA* logf
 GpStatus WINGDIPAPI GdipCloneFont(GpFont* font, GpFont** cloneFont) {
   return guarded([&]() -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
-    if (!f || !cloneFont) return InvalidParameter;
+    if (!f || !cloneFont) return qv::fail(InvalidParameter);
     return publish(std::make_unique<FontObject>(f->family, f->emSize, f->style, f->unit), cloneFont);
   });
 }
@@ -80,7 +81,7 @@ GpStatus WINGDIPAPI GdipCloneFont(GpFont* font, GpFont** cloneFont) {
 GpStatus WINGDIPAPI GdipGetFontSize(GpFont* font, REAL* size) {
   return guarded([&]() -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
-    if (!f || !size) return InvalidParameter;
+    if (!f || !size) return qv::fail(InvalidParameter);
     *size = f->emSize;
     return Ok;
   });
@@ -89,7 +90,7 @@ GpStatus WINGDIPAPI GdipGetFontSize(GpFont* font, REAL* size) {
 GpStatus WINGDIPAPI GdipGetFontUnit(GpFont* font, Unit* unit) {
   return guarded([&]() -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
-    if (!f || !unit) return InvalidParameter;
+    if (!f || !unit) return qv::fail(InvalidParameter);
     *unit = f->unit;
     return Ok;
   });
@@ -98,7 +99,7 @@ GpStatus WINGDIPAPI GdipGetFontUnit(GpFont* font, Unit* unit) {
 GpStatus WINGDIPAPI GdipGetFontStyle(GpFont* font, INT* style) {
   return guarded([&]() -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
-    if (!f || !style) return InvalidParameter;
+    if (!f || !style) return qv::fail(InvalidParameter);
     *style = f->style;
     return Ok;
   });
@@ -107,7 +108,7 @@ GpStatus WINGDIPAPI GdipGetFontStyle(GpFont* font, INT* style) {
 GpStatus WINGDIPAPI GdipGetFamily(GpFont* font, GpFontFamily** family) {
   return guarded([&]() -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
-    if (!f || !family) return InvalidParameter;
+    if (!f || !family) return qv::fail(InvalidParameter);
     return publish(std::make_unique<FontFamilyObject>(f->family, false), family);
   });
 }
@@ -115,7 +116,7 @@ GpStatus WINGDIPAPI GdipGetFamily(GpFont* font, GpFontFamily** family) {
 GpStatus WINGDIPAPI GdipGetFontHeight(GDIPCONST GpFont* font, GDIPCONST GpGraphics* graphics, REAL* height) {
   return guarded([&]() -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
-    if (!f || !height) return InvalidParameter;
+    if (!f || !height) return qv::fail(InvalidParameter);
     if (!graphics) {
       // Without a surface: in the font's own unit.
       const text::Face& face = *f->family->forStyle(f->style).face;
@@ -134,7 +135,7 @@ GpStatus WINGDIPAPI GdipGetFontHeight(GDIPCONST GpFont* font, GDIPCONST GpGraphi
 GpStatus WINGDIPAPI GdipGetFontHeightGivenDPI(GDIPCONST GpFont* font, REAL dpi, REAL* height) {
   return guarded([&]() -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
-    if (!f || !height || !std::isfinite(dpi) || !(dpi > 0)) return InvalidParameter;
+    if (!f || !height || !std::isfinite(dpi) || !(dpi > 0)) return qv::fail(InvalidParameter);
     *height = REAL(heightInPixels(*f, dpi));
     return Ok;
   });

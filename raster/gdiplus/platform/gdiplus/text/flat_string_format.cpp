@@ -7,6 +7,7 @@
 
 #include "core/flat_support.h"
 #include "text/text_objects.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -23,7 +24,7 @@ constexpr INT kKnownFlags = StringFormatFlagsDirectionRightToLeft | StringFormat
 bool isAlignment(INT a) { return a >= StringAlignmentNear && a <= StringAlignmentFar; }
 
 GpStatus makeFormat(INT flags, StringTrimming trimming, GpStringFormat** out) {
-  if (!out || (flags & ~kKnownFlags) != 0) return InvalidParameter;
+  if (!out || (flags & ~kKnownFlags) != 0) return qv::fail(InvalidParameter);
   auto f = std::make_unique<StringFormatObject>();
   f->flags = flags;
   f->trimming = trimming;
@@ -31,7 +32,7 @@ GpStatus makeFormat(INT flags, StringTrimming trimming, GpStringFormat** out) {
 }
 
 GpStatus genericFormat(int which, GpStringFormat** out) {
-  if (!out) return InvalidParameter;
+  if (!out) return qv::fail(InvalidParameter);
   static std::mutex m;
   static Handle made[2] = {0, 0};
   std::lock_guard<std::mutex> lock(m);
@@ -56,7 +57,7 @@ template <class F>
 GpStatus withFormat(const void* h, F&& body) {
   return guarded([&]() -> GpStatus {
     StringFormatObject* f = lookup<StringFormatObject>(h);
-    return f ? body(*f) : InvalidParameter;
+    return f ? body(*f) : qv::fail(InvalidParameter);
   });
 }
 
@@ -65,7 +66,7 @@ template <class F>
 GpStatus withOwnFormat(const void* h, F&& body) {
   return guarded([&]() -> GpStatus {
     StringFormatObject* f = lookup<StringFormatObject>(h);
-    return f && !f->generic ? body(*f) : InvalidParameter;
+    return f && !f->generic ? body(*f) : qv::fail(InvalidParameter);
   });
 }
 
@@ -92,7 +93,7 @@ GpStatus WINGDIPAPI GdipStringFormatGetGenericTypographic(GpStringFormat** forma
 GpStatus WINGDIPAPI GdipDeleteStringFormat(GpStringFormat* format) {
   return guarded([&]() -> GpStatus {
     StringFormatObject* f = lookup<StringFormatObject>(format);
-    if (!f) return InvalidParameter;
+    if (!f) return qv::fail(InvalidParameter);
     if (!f->generic) handles::take(reinterpret_cast<Handle>(format));
     return Ok;
   });
@@ -100,7 +101,7 @@ GpStatus WINGDIPAPI GdipDeleteStringFormat(GpStringFormat* format) {
 
 GpStatus WINGDIPAPI GdipCloneStringFormat(GDIPCONST GpStringFormat* format, GpStringFormat** newFormat) {
   return withFormat(format, [&](StringFormatObject& f) -> GpStatus {
-    if (!newFormat) return InvalidParameter;
+    if (!newFormat) return qv::fail(InvalidParameter);
     auto c = std::make_unique<StringFormatObject>();
     c->flags = f.flags;
     c->align = f.align;
@@ -113,7 +114,7 @@ GpStatus WINGDIPAPI GdipCloneStringFormat(GDIPCONST GpStringFormat* format, GpSt
 
 GpStatus WINGDIPAPI GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align) {
   return withOwnFormat(format, [&](StringFormatObject& f) -> GpStatus {
-    if (!isAlignment(align)) return InvalidParameter;
+    if (!isAlignment(align)) return qv::fail(InvalidParameter);
     f.align = align;
     return Ok;
   });
@@ -121,7 +122,7 @@ GpStatus WINGDIPAPI GdipSetStringFormatAlign(GpStringFormat* format, StringAlign
 
 GpStatus WINGDIPAPI GdipGetStringFormatAlign(GDIPCONST GpStringFormat* format, StringAlignment* align) {
   return withFormat(format, [&](StringFormatObject& f) -> GpStatus {
-    if (!align) return InvalidParameter;
+    if (!align) return qv::fail(InvalidParameter);
     *align = f.align;
     return Ok;
   });
@@ -129,7 +130,7 @@ GpStatus WINGDIPAPI GdipGetStringFormatAlign(GDIPCONST GpStringFormat* format, S
 
 GpStatus WINGDIPAPI GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align) {
   return withOwnFormat(format, [&](StringFormatObject& f) -> GpStatus {
-    if (!isAlignment(align)) return InvalidParameter;
+    if (!isAlignment(align)) return qv::fail(InvalidParameter);
     f.lineAlign = align;
     return Ok;
   });
@@ -137,7 +138,7 @@ GpStatus WINGDIPAPI GdipSetStringFormatLineAlign(GpStringFormat* format, StringA
 
 GpStatus WINGDIPAPI GdipGetStringFormatLineAlign(GDIPCONST GpStringFormat* format, StringAlignment* align) {
   return withFormat(format, [&](StringFormatObject& f) -> GpStatus {
-    if (!align) return InvalidParameter;
+    if (!align) return qv::fail(InvalidParameter);
     *align = f.lineAlign;
     return Ok;
   });
@@ -145,7 +146,7 @@ GpStatus WINGDIPAPI GdipGetStringFormatLineAlign(GDIPCONST GpStringFormat* forma
 
 GpStatus WINGDIPAPI GdipSetStringFormatFlags(GpStringFormat* format, INT flags) {
   return withOwnFormat(format, [&](StringFormatObject& f) -> GpStatus {
-    if ((flags & ~kKnownFlags) != 0) return InvalidParameter;
+    if ((flags & ~kKnownFlags) != 0) return qv::fail(InvalidParameter);
     f.flags = flags;
     return Ok;
   });
@@ -153,7 +154,7 @@ GpStatus WINGDIPAPI GdipSetStringFormatFlags(GpStringFormat* format, INT flags) 
 
 GpStatus WINGDIPAPI GdipGetStringFormatFlags(GDIPCONST GpStringFormat* format, INT* flags) {
   return withFormat(format, [&](StringFormatObject& f) -> GpStatus {
-    if (!flags) return InvalidParameter;
+    if (!flags) return qv::fail(InvalidParameter);
     *flags = f.flags;
     return Ok;
   });

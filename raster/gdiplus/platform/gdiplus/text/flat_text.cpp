@@ -10,6 +10,7 @@
 #include "geometry/path_object.h"
 #include "text/layout.h"
 #include "text/text_access.h"
+#include "core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -82,7 +83,8 @@ GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* str
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
     int units = 0;
-    if (!f || !boundingBox || !textUsable(string, length, layoutRect, stringFormat, &units)) return InvalidParameter;
+    if (!f || !boundingBox || !textUsable(string, length, layoutRect, stringFormat, &units))
+      return qv::fail(InvalidParameter);
     StringFormatObject fallback;
     GlyphsInUse glyphs;
     text::Line line;
@@ -101,7 +103,7 @@ GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST WCHAR* string
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
     int units = 0;
-    if (!f || !textUsable(string, length, layoutRect, stringFormat, &units)) return InvalidParameter;
+    if (!f || !textUsable(string, length, layoutRect, stringFormat, &units)) return qv::fail(InvalidParameter);
     StringFormatObject fallback;
     GlyphsInUse glyphs;
     text::Line line;
@@ -126,7 +128,7 @@ GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT
     int units = 0;
     if (!p || !fam || style < 0 || style > 15 || !std::isfinite(emSize) || !(emSize > 0) ||
         !textUsable(string, length, layoutRect, format, &units))
-      return InvalidParameter;
+      return qv::fail(InvalidParameter);
     StringFormatObject fallback;
     GlyphsInUse glyphs;
     text::Line line;
@@ -134,7 +136,7 @@ GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT
                      line);
     size_t added = 8;  // the underline and strike-out bars
     for (const text::PlacedGlyph& pg : glyphs.v) added += pg.glyph->points.size();
-    if (p->data.size() + added > path::kMaxPoints) return OutOfMemory;
+    if (p->data.size() + added > path::kMaxPoints) return qv::fail(OutOfMemory);
     const bool wasEmpty = p->data.empty();
     text::appendOutline(line, glyphs.v, style, p->data);
     // A path of just this text remembers its glyphs, so that fills and
