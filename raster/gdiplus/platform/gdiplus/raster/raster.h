@@ -12,10 +12,7 @@
 #include "gdiplustypes.h"
 #include "region/device_region.h"
 
-namespace qv {
-class PenObject;
-class SpanSource;
-}  // namespace qv
+#include "raster/span_source.h"
 
 namespace qv::raster {
 
@@ -82,8 +79,6 @@ struct StrokeStyle {
   Gdiplus::DashCap dashCap = Gdiplus::DashCapFlat;
   bool dashed() const { return dashCount > 0; }
 };
-
-StrokeStyle strokeStyleOf(const PenObject& pen);
 
 // Appends to outline the closed polygons (device space, to be filled
 // non-zero) that a stroke of path paints. The path is mapped by pre first,

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "paint/pen_object.h"
 #include "raster/dasher.h"
 #include "raster/fill_internal.h"
 #include "raster/pen_space.h"
@@ -30,23 +29,6 @@ constexpr size_t kMaxDashes = size_t(1) << 22;
 double asFloat(double v) { return std::fabs(v) < 1e30 ? double(float(v)) : v; }
 
 }  // namespace
-
-StrokeStyle strokeStyleOf(const PenObject& pen) {
-  StrokeStyle s;
-  // Pens keep negative widths as given; a stroke is as wide as their size.
-  s.width = std::fabs(pen.width);
-  s.startCap = pen.startCap;
-  s.endCap = pen.endCap;
-  s.join = pen.lineJoin;
-  s.miterLimit = pen.miterLimit;
-  if (pen.dashStyle != Gdiplus::DashStyleSolid && !pen.dashPattern.empty()) {
-    s.dashes = pen.dashPattern.data();
-    s.dashCount = pen.dashPattern.size();
-    s.dashOffset = pen.dashOffset;
-    s.dashCap = pen.dashCap;
-  }
-  return s;
-}
 
 Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const StrokeStyle& style,
                               const Matrix2D& toDevice, double tolerance, Contours* outline) {
