@@ -3,7 +3,7 @@
 //   - a star-shaped "land" polygon of N vertices at random radii
 //     (GdipFillPolygon), aliased and anti-aliased;
 //   - a jittered road of N points across the surface stroked 2 px wide with round joins
-//     (GdipDrawLines), aliased and anti-aliased;
+//     (GdipDrawLines), aliased, anti-aliased and dashed;
 //   - a haloed line of N characters: the glyph outline (GdipAddPathString,
 //     12 px sans-serif) widened 3 px (GdipWidenPath) and filled, then the
 //     outline filled, and the outline drawn with a 3 px pen (GdipDrawPath),
@@ -90,14 +90,16 @@ void fillLand(benchmark::State& state, bool antialias) {
   state.SetComplexityN(state.range(0));
 }
 
-void strokeLines(benchmark::State& state, bool antialias) {
+void strokeLines(benchmark::State& state, bool antialias, DashStyle dash = DashStyleSolid) {
   Canvas& c = canvas();
   if (!c.made()) return state.SkipWithError("no canvas");
   const std::vector<PointF> points = road(int(state.range(0)));
   c.smooth(antialias);
+  GdipSetPenDashStyle(c.pen, dash);
   for (auto _ : state)
     if (GdipDrawLines(c.graphics, c.pen, points.data(), INT(points.size())) != Ok)
       return state.SkipWithError("GdipDrawLines failed");
+  GdipSetPenDashStyle(c.pen, DashStyleSolid);
   state.SetComplexityN(state.range(0));
 }
 
@@ -105,10 +107,12 @@ void BM_LandAliased(benchmark::State& state) { fillLand(state, false); }
 void BM_LandAntialiased(benchmark::State& state) { fillLand(state, true); }
 void BM_PolylineAliased(benchmark::State& state) { strokeLines(state, false); }
 void BM_PolylineAntialiased(benchmark::State& state) { strokeLines(state, true); }
+void BM_PolylineDashed(benchmark::State& state) { strokeLines(state, true, DashStyleDash); }
 BENCHMARK(BM_LandAliased)->Arg(2002)->Arg(20002)->Arg(200002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LandAntialiased)->Arg(2002)->Arg(20002)->Arg(200002)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolylineAliased)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolylineAntialiased)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PolylineDashed)->Arg(2000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A line of n letters and spaces as a glyph outline at (4, 40).
 struct TextOutline {

@@ -188,6 +188,16 @@ TEST_F(DashTest, WideningADashedStrokeGivesItsDashes) {
   EXPECT_GT(strokedCount, litCount() / 2);
 }
 
+// A pattern far finer than a pixel (millions of dashes on a short line)
+// is drawn as the solid line, not cut up.
+TEST_F(DashTest, PatternsFinerThanPixelsDrawSolid) {
+  GpPen* p = pen(1);
+  const float fine[] = {1e-6f, 1e-6f};
+  ASSERT_EQ(GdipSetPenDashArray(p, fine, 2), Ok);
+  ASSERT_EQ(GdipDrawLineI(g_, p, 0, 10, 32, 10), Ok);
+  EXPECT_EQ(mismatches([](int, int y) { return y == 10 ? 1 : 0; }), 0);
+}
+
 TEST_F(DashTest, PenDashSettingsAndArgumentRules) {
   GpPen* p = pen(2);
   DashStyle style = DashStyleCustom;

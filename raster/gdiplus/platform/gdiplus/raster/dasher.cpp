@@ -7,8 +7,6 @@ namespace qv::raster {
 
 namespace {
 
-thread_local uint64_t visits = 0;
-
 // The walk along one figure: the pattern position and the dash being made.
 class DashWalk {
  public:
@@ -27,7 +25,6 @@ class DashWalk {
     for (uint32_t i = 0; i < segments; ++i) {
       const PointD a = p[i], b = p[i + 1 == n ? 0 : i + 1];
       const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-      ++visits;
       if (!(len > 0)) continue;
       double t = 0;
       while (len - t > left_) {
@@ -124,6 +121,16 @@ bool dashFigures(const Contours& centre, const float* pattern, size_t count, dou
   while (entry + 1 < lengths.size() && into >= lengths[entry]) into -= lengths[entry++];
   const double left = std::max(lengths[entry] - into, 0.0);
 
+  // Too many dashes are known from the length before any is made.
+  double length = 0;
+  for (const Contours::Figure& f : centre.figures)
+    for (uint32_t i = f.begin; i < f.end; ++i) {
+      const PointD& a = centre.points[i];
+      const PointD& b = centre.points[i + 1 < f.end ? i + 1 : f.begin];
+      if (i + 1 < f.end || f.closed) length += std::hypot(b.x - a.x, b.y - a.y);
+    }
+  if (!(length / period * double(lengths.size() / 2) <= double(maxDashes))) return false;
+
   const size_t pointsBefore = out->points.size(), figuresBefore = out->figures.size(), endsBefore = ends->size();
   DashWalk walk(lengths, maxDashes, out, ends);
   for (const Contours::Figure& f : centre.figures) {
@@ -137,7 +144,5 @@ bool dashFigures(const Contours& centre, const float* pattern, size_t count, dou
   }
   return true;
 }
-
-uint64_t dashSegmentVisits() { return visits; }
 
 }  // namespace qv::raster

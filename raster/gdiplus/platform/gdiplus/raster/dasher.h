@@ -28,7 +28,4 @@ enum DashEnd : uint8_t {
 bool dashFigures(const Contours& centre, const float* pattern, size_t count, double unit, double offset,
                  size_t maxDashes, Contours* out, std::vector<uint8_t>* ends);
 
-// Segments of figures this thread has dashed so far (for tests of how the work grows).
-uint64_t dashSegmentVisits();
-
 }  // namespace qv::raster
