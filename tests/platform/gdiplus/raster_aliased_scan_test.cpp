@@ -36,12 +36,14 @@ std::vector<uint8_t> sweepOf(const std::vector<Figure>& figures, FillRule rule, 
   r.add(contoursOf(figures));
   const int32_t w = box.x1 - box.x0;
   std::vector<uint8_t> painted(size_t(w) * size_t(box.y1 - box.y0), 0);
-  r.sweep(rule, [&](int32_t y, const Span* spans, size_t n) {
-    ASSERT_TRUE(y >= box.y0 && y < box.y1) << y;
-    for (size_t i = 0; i < n; ++i) {
-      ASSERT_TRUE(spans[i].x >= box.x0 && spans[i].len > 0 && spans[i].x + spans[i].len <= box.x1);
-      for (int32_t x = spans[i].x; x < spans[i].x + spans[i].len; ++x) painted[size_t(y - box.y0) * w + (x - box.x0)]++;
-    }
+  r.sweep(rule, [&](int32_t y0, int32_t rows, const Span* spans, size_t n) {
+    ASSERT_TRUE(y0 >= box.y0 && rows > 0 && y0 + rows <= box.y1) << y0 << " " << rows;
+    for (int32_t y = y0; y < y0 + rows; ++y)
+      for (size_t i = 0; i < n; ++i) {
+        ASSERT_TRUE(spans[i].x >= box.x0 && spans[i].len > 0 && spans[i].x + spans[i].len <= box.x1);
+        for (int32_t x = spans[i].x; x < spans[i].x + spans[i].len; ++x)
+          painted[size_t(y - box.y0) * w + (x - box.x0)]++;
+      }
   });
   if (steps) *steps = r.crossingSteps();
   return painted;
