@@ -136,6 +136,9 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesColorMatrix(GpImageAttribu
                                                                   GDIPCONST Gdiplus::ColorMatrix* colorMatrix,
                                                                   GDIPCONST Gdiplus::ColorMatrix* grayMatrix,
                                                                   Gdiplus::ColorMatrixFlags flags);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesColorKeys(GpImageAttributes* imageattr,
+                                                                Gdiplus::ColorAdjustType type, BOOL enableFlag,
+                                                                ARGB colorLow, ARGB colorHigh);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesWrapMode(GpImageAttributes* imageAttr, Gdiplus::WrapMode wrap,
                                                                ARGB argb, BOOL clamp);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE hpal, GpBitmap** bitmap);
@@ -194,6 +197,13 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashCap197819(GpPen* pen, GpDashCap da
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenStartCap(GpPen* pen, GpLineCap* startCap);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenEndCap(GpPen* pen, GpLineCap* endCap);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashCap197819(GpPen* pen, GpDashCap* dashCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashStyle(GpPen* pen, GpDashStyle dashstyle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashStyle(GpPen* pen, GpDashStyle* dashstyle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashOffset(GpPen* pen, REAL offset);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashOffset(GpPen* pen, REAL* offset);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashCount(GpPen* pen, INT* count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashArray(GpPen* pen, GDIPCONST REAL* dash, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashArray(GpPen* pen, REAL* dash, INT count);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenLineJoin(GpPen* pen, GpLineJoin lineJoin);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenLineJoin(GpPen* pen, GpLineJoin* lineJoin);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit);
@@ -517,6 +527,7 @@ using ::GdipCloneImageAttributes;
 using ::GdipResetImageAttributes;
 using ::GdipSetImageAttributesRemapTable;
 using ::GdipSetImageAttributesColorMatrix;
+using ::GdipSetImageAttributesColorKeys;
 using ::GdipSetImageAttributesWrapMode;
 using ::GdipCreateBitmapFromHBITMAP;
 using ::GdipCloneBitmapAreaI;
@@ -548,6 +559,13 @@ using ::GdipSetPenDashCap197819;
 using ::GdipGetPenStartCap;
 using ::GdipGetPenEndCap;
 using ::GdipGetPenDashCap197819;
+using ::GdipSetPenDashStyle;
+using ::GdipGetPenDashStyle;
+using ::GdipSetPenDashOffset;
+using ::GdipGetPenDashOffset;
+using ::GdipGetPenDashCount;
+using ::GdipSetPenDashArray;
+using ::GdipGetPenDashArray;
 using ::GdipSetPenLineJoin;
 using ::GdipGetPenLineJoin;
 using ::GdipSetPenMiterLimit;
