@@ -17,6 +17,7 @@
 #include "fuzz_canvas.h"
 #include "fuzz_failure.h"
 #include "fuzz_input.h"
+#include "core/test_switches.h"
 #include "gdiplus.h"
 #include "windows.h"
 
@@ -35,11 +36,6 @@ using Gdiplus::Rect;
 
 constexpr int kMaxSteps = 160;
 constexpr size_t kPoolCap = 6;
-// Path points, text positions and font heights (text lands in the scratch
-// path) stay within these bounds: a region made from a path is still
-// evaluated over the path's whole extent in device space.
-constexpr int kPathBound = 10000;
-constexpr int kFontBound = 1000;
 
 // Resource bitmaps every sequence may ask the cache for; made once, before
 // the first count of live objects.
@@ -95,12 +91,7 @@ class Sequence {
     static const int special[] = {0, -1, -100, INT_MAX, INT_MIN, 1 << 20, 65536};
     return in_.chance(90) ? in_.range(0, 80) : in_.pick(special);
   }
-  int pathCoord() {
-    static const int special[] = {-kPathBound, kPathBound, 0, -1};
-    return in_.chance(90) ? in_.range(-60, 110) : in_.pick(special);
-  }
   Rect rect() { return Rect(coord(), coord(), extent(), extent()); }
-  Rect recordingRect() { return Rect(pathCoord(), pathCoord(), in_.range(-2, 200), in_.range(-2, 200)); }
   // A layer's size: small, or refused outright.
   Rect layerRect() {
     static const int special[] = {0, -1, -100, INT_MIN};
@@ -191,7 +182,9 @@ class Sequence {
     static const char* faces[] = {"Arial", "DejaVu Sans", "Liberation Serif", "", "Courier New", "NoSuchFace"};
     LOGFONTA lf;
     std::memset(&lf, 0, sizeof lf);
-    static const int extremeHeights[] = {-kFontBound, kFontBound, 0, -1, 1};
+    // Text lands in the scratch path, whose HRGN without a surface lists
+    // every pixel row of the shape: heights stay where that list is short.
+    static const int extremeHeights[] = {-4096, 4096, 0, -1, 1};
     lf.lfHeight = in_.chance(92) ? in_.range(-60, 60) : in_.pick(extremeHeights);
     lf.lfWidth = in_.chance(80) ? 0 : in_.chance(92) ? in_.range(-30, 30) : in_.pick(extremeHeights);
     lf.lfEscapement = smallInt(-3600, 3600);
@@ -208,12 +201,11 @@ class Sequence {
     }
     return lf;
   }
-  std::vector<Point> points(int bound) {
+  std::vector<Point> points() {
     std::vector<Point> pts(size_t(in_.range(0, 9)));
     for (Point& p : pts) {
-      p.X = bound ? in_.range(-bound, bound) : coord();
-      p.Y = bound ? in_.range(-bound, bound) : coord();
-      if (!bound || in_.chance(80)) p.X = in_.range(-20, 60), p.Y = in_.range(-20, 60);
+      p.X = coord();
+      p.Y = coord();
     }
     return pts;
   }
@@ -390,7 +382,7 @@ class Sequence {
         }
         break;
       case 2: {
-        std::vector<Point> pts = points(0);
+        std::vector<Point> pts = points();
         f->FillPolygon(pts.empty() ? nullptr : pts.data(), count(pts.size()),
                        surface(), brush());
         break;
@@ -440,7 +432,7 @@ class Sequence {
         break;
       }
       case 7: {
-        std::vector<Point> pts = points(0);
+        std::vector<Point> pts = points();
         f->DrawPolyline(pts.empty() ? nullptr : pts.data(), count(pts.size()),
                         surface(), pen(), in_.u8());
         break;
@@ -573,9 +565,7 @@ class Sequence {
         break;
       case 20: {  // recordings in memory
         if (recordings_.size() >= 2) break;
-        // Source and picture sizes stay small: their ratio scales the
-        // surface, and text drawn there lands in the scratch path.
-        Rect frame = rect(), picture = recordingRect(), source = recordingRect();
+        Rect frame = rect(), picture = rect(), source = rect();
         static const int types[] = {3, 4, 5, 0, -1, 1000};
         Recording r;
         f->BeginMetafile(nullptr, in_.pick(types), &frame, &picture, in_.u8(), &source,
@@ -623,7 +613,7 @@ class Sequence {
         }
         break;
       case 26: {
-        std::vector<Point> pts = points(kPathBound);
+        std::vector<Point> pts = points();
         GraphicsPath* p = in_.chance(30) ? f->GetScratchPath(surface()) : from(paths_);
         f->AddPathPolygon(pts.empty() ? nullptr : pts.data(), count(pts.size()), p);
         break;
@@ -808,7 +798,7 @@ class Sequence {
     Graphics* g = surface();
     Font* font_ = font(g);
     Brush* b = brush();
-    f->DrawText(pathCoord(), pathCoord(), in_.chance(3) ? nullptr : text, length, smallInt(-3600, 3600), g, font_, b,
+    f->DrawText(coord(), coord(), in_.chance(3) ? nullptr : text, length, smallInt(-3600, 3600), g, font_, b,
                 in_.u8(), smallInt(-3, 12), color(), in_.u8(), smallInt(-20, 20), smallInt(-20, 20), color(),
                 in_.u8(), smallInt(-5, 20), color(), smallInt(-5, 20));
   }

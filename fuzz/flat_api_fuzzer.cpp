@@ -20,6 +20,7 @@
 #include "fuzz_failure.h"
 #include "fuzz_input.h"
 #include "fuzz_platform.h"
+#include "core/test_switches.h"
 #include "gdiplus.h"
 
 namespace {
@@ -46,11 +47,6 @@ constexpr size_t kPoolCap = 10;
 constexpr int kMaxSteps = 400;
 constexpr int kMaxCount = 8;
 constexpr int kScanSide = 32;
-// Evaluating a region or clip still costs time in proportion to the
-// shape's size in device space, so path and region-rectangle coordinates
-// stay within this bound (NaN and infinities still come). Lift it once
-// region evaluation has a budget.
-constexpr INT kModerate = 10000;
 
 class Sequence {
  public:
@@ -98,17 +94,14 @@ class Sequence {
                                    std::numeric_limits<REAL>::infinity(),
                                    -std::numeric_limits<REAL>::infinity()};
     if (chance(35)) {
-      REAL v = special[uniform(0, int(std::size(special)) - 1)];
-      if (moderate_ && std::isfinite(v) && std::fabs(v) > kModerate) v = std::copysign(REAL(kModerate), v);
-      return v;
+      return special[uniform(0, int(std::size(special)) - 1)];
     }
     return REAL(uniform(-400, 1200)) / 10.0f;
   }
   INT integer() {
     static const INT special[] = {0, 1, -1, 2, 7, 63, 64, 65, INT_MAX, INT_MIN, INT_MAX - 1, -100000, 100000, 1 << 20};
     if (chance(30)) {
-      INT v = special[uniform(0, int(std::size(special)) - 1)];
-      return moderate_ && (v > kModerate || v < -kModerate) ? (v > 0 ? kModerate : -kModerate) : v;
+      return special[uniform(0, int(std::size(special)) - 1)];
     }
     return uniform(-40, 120);
   }
@@ -239,7 +232,6 @@ class Sequence {
   int step_ = 0;
   const char* op_ = "";
   int variant_ = -1;
-  bool moderate_ = false;
   std::vector<void*> live_[kKinds];
   std::vector<void*> dead_[kKinds];
   std::map<void*, HDC> heldDc_;
@@ -560,9 +552,6 @@ void Sequence::buildTable() {
   });
   add("GdipDeletePath", [this] { remove(kPath, [](void* o) { return GdipDeletePath(static_cast<GpPath*>(o)); }); });
   add("path add calls", [this] {
-    // Coordinates stay within +-1e4 here (NaN and infinities still come):
-    // see kModerate.
-    moderate_ = true;
     GpPath* p = h<GpPath>(kPath);
     auto pf = pointsF();
     auto pi = pointsI();
@@ -623,7 +612,6 @@ void Sequence::buildTable() {
         check(GdipAddPathPieI(p, integer(), integer(), integer(), integer(), real(), real()));
         break;
     }
-    moderate_ = false;
   });
   add("path calls", [this] {
     GpPath* p = h<GpPath>(kPath);
@@ -701,10 +689,8 @@ void Sequence::buildTable() {
   add("region calls", [this] {
     GpRegion* r = h<GpRegion>(kRegion);
     auto mode = enumeration<CombineMode>(6);
-    moderate_ = true;  // see kModerate
     RectF rf(real(), real(), real(), real());
     Rect ri(integer(), integer(), integer(), integer());
-    moderate_ = false;
     switch (variant(7)) {
       case 0:
         check(GdipSetInfinite(r));
@@ -731,7 +717,6 @@ void Sequence::buildTable() {
         check(GdipTranslateRegionI(r, integer(), integer()));
         break;
     }
-    moderate_ = false;
   });
   add("region queries", [this] {
     GpRegion* r = h<GpRegion>(kRegion);

@@ -2,7 +2,9 @@
 // a cache through the exported functions, draw shapes, haloed text, bitmaps
 // and a layer, check their pictures and destroy everything, while other
 // threads start and stop the platform by making and destroying facades.
-// Under ThreadSanitizer this is the check that nothing shared is raced.
+// Under ThreadSanitizer this is the check that nothing shared is raced. The
+// static libraries are linked for the platform's start-up state and object
+// count; the facade and cache are reached only through the exported functions.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/test_switches.h"
 #include "exports/qvgdiplus.h"
 #include "support/pixels.h"
 
