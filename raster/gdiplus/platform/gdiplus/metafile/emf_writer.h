@@ -56,7 +56,7 @@ class GdiHandleTable {
   uint32_t acquire();
   // False when the index is not in use.
   bool release(uint32_t index);
-  bool inUse(uint32_t index) const { return index < used_.size() && used_[index]; }
+  bool inUse(uint32_t index) const { return index > 0 && index < used_.size() && used_[index]; }
   // The header's nHandles: highest index ever used + 1, at least 1.
   uint32_t tableSize() const { return highest_ + 1; }
 
