@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/failure.h"
+#include "device/devices.h"
 #include "geometry/units.h"
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
@@ -87,6 +88,10 @@ uint32_t gdiJoin(Gdiplus::LineJoin j) {
 }
 
 }  // namespace
+
+std::unique_ptr<Device> makeDevice(std::shared_ptr<Recording> recording) {
+  return std::make_unique<RecordingDevice>(std::move(recording));
+}
 
 RecordingDevice::RecordingDevice(std::shared_ptr<Recording> recording)
     : rec_(std::move(recording)), emf_(rec_->emf()), plus_(rec_->plus()), gdi_(rec_->writesGdi()) {
