@@ -373,6 +373,24 @@ TEST_F(RecordingFileTest, MetafileDisposedWithoutGraphicsIsAnEmptyPicture) {
   EXPECT_EQ(i32at(b, 16) - i32at(b, 8), -1);  // nothing drawn: empty bounds
 }
 
+TEST_F(RecordingFileTest, MetafileDisposedWhileItsGraphicsLivesEndsWithTheGraphics) {
+  Paint paint;
+  std::string path = dir_ + "/late.emf";
+  GpMetafile* m = nullptr;
+  ASSERT_EQ(GdipRecordMetafileFileName(wide(path).c_str(), ref_.dc(), Gdiplus::EmfTypeEmfPlusDual, nullptr,
+                                       Gdiplus::MetafileFrameUnitGdi, nullptr, &m),
+            Ok);
+  GpGraphics* g = nullptr;
+  ASSERT_EQ(GdipGetImageGraphicsContext(m, &g), Ok);
+  EXPECT_EQ(GdipDisposeImage(m), Ok);
+  EXPECT_FALSE(exists(path));
+  EXPECT_EQ(GdipFillRectangleI(g, paint.solid, 0, 0, 4, 4), Ok);
+  EXPECT_EQ(GdipDeleteGraphics(g), Ok);
+  std::vector<uint8_t> b = readFile(path);
+  expectSoundFile(b, Gdiplus::EmfTypeEmfPlusDual);
+  EXPECT_EQ(countPlus(parseEmf(b), kPlusFillRects), 1u);
+}
+
 TEST_F(RecordingFileTest, UnwritableNamesFailAtRecordTimeAndLeaveWhatWasThere) {
   mkdir((dir_ + "/folder.emf").c_str(), 0755);
   { std::ofstream(dir_ + "/plain") << "x"; }

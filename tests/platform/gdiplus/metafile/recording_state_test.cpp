@@ -245,3 +245,85 @@ TEST_F(RecordingStateTest, TextIsRecordedAsOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each setting reaches the file as its record, with the value in the flags
+// or the data, before the draw that uses it.
+TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
+  struct Case {
+    const char* what;
+    std::function<GpStatus(GpGraphics*)> set;
+    uint16_t record;
+    uint16_t flags;  // expected low byte, or the data's first word below
+    int32_t data0;   // INT32_MIN: not checked
+  } cases[] = {
+      {"compositing copy", [](GpGraphics* g) { return GdipSetCompositingMode(g, Gdiplus::CompositingModeSourceCopy); },
+       0x4023, 1, INT32_MIN},
+      {"compositing quality", [](GpGraphics* g) { return GdipSetCompositingQuality(g, Gdiplus::CompositingQualityHighQuality); },
+       0x4024, 3, INT32_MIN},  // the record counts from 1
+      {"interpolation", [](GpGraphics* g) { return GdipSetInterpolationMode(g, Gdiplus::InterpolationModeNearestNeighbor); },
+       0x4021, 5, INT32_MIN},
+      {"pixel offset", [](GpGraphics* g) { return GdipSetPixelOffsetMode(g, Gdiplus::PixelOffsetModeHalf); }, 0x4022, 4,
+       INT32_MIN},
+      {"text hint", [](GpGraphics* g) { return GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintSingleBitPerPixel); },
+       0x401F, 2, INT32_MIN},
+      {"rendering origin", [](GpGraphics* g) { return GdipSetRenderingOrigin(g, 3, -7); }, 0x401D, 0, 3},
+      {"page unit", [](GpGraphics* g) { return GdipSetPageUnit(g, Gdiplus::UnitMillimeter); }, 0x4030, 6, INT32_MIN},
+  };
+  GpSolidFill* b = solid(0xFF000000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorded r = record(Gdiplus::EmfTypeEmfPlusOnly, [&](GpGraphics* g) {
+      EXPECT_EQ(GdipFillRectangleI(g, b, 0, 0, 2, 2), Ok);
+      EXPECT_EQ(c.set(g), Ok);
+      EXPECT_EQ(GdipFillRectangleI(g, b, 0, 0, 2, 2), Ok);
+    });
+    size_t first = r.plusIndex(kFillRects), second = r.plusIndex(kFillRects, first + 1);
+    ASSERT_NE(second, SIZE_MAX);
+    // Between the fills: exactly the one record of the change.
+    ASSERT_EQ(second, first + 2);
+    const PlusRecord& rec = r.parsed.plus[first + 1];
+    EXPECT_EQ(rec.type, c.record);
+    EXPECT_EQ(rec.flags & 0xFF, c.flags);
+    if (c.data0 != INT32_MIN) {
+      EXPECT_EQ(i32at(r.bytes, rec.offset + 12), c.data0);
+    }
+  }
+}
+
+TEST_F(RecordingStateTest, PensKeepWidthUnitCapsJoinsAndMiterLimit) {
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(0xFF112233, 2.5f, Gdiplus::UnitMillimeter, &pen), Ok);
+  ASSERT_EQ(GdipSetPenLineCap197819(pen, Gdiplus::LineCapRound, Gdiplus::LineCapTriangle, Gdiplus::DashCapFlat), Ok);
+  ASSERT_EQ(GdipSetPenLineJoin(pen, Gdiplus::LineJoinBevel), Ok);
+  ASSERT_EQ(GdipSetPenMiterLimit(pen, 3), Ok);
+  Recorded r = record(Gdiplus::EmfTypeEmfPlusDual, [&](GpGraphics* g) {
+    EXPECT_EQ(GdipDrawLineI(g, pen, 10, 10, 60, 30), Ok);
+  });
+  EXPECT_EQ(GdipDeletePen(pen), Ok);
+  // EMF+: the pen object as set: unit millimetre, width 2.5, caps, join, limit.
+  const PlusRecord* obj = nullptr;
+  for (const PlusRecord& p : r.parsed.plus)
+    if (p.type == 0x4008 && ((p.flags >> 8) & 0x7F) == 2) obj = &p;
+  ASSERT_NE(obj, nullptr);
+  size_t at = obj->offset + 12;
+  EXPECT_EQ(u32at(r.bytes, at + 8), 0x2u | 0x4u | 0x8u | 0x10u);
+  EXPECT_EQ(u32at(r.bytes, at + 12), uint32_t(Gdiplus::UnitMillimeter));
+  EXPECT_FLOAT_EQ(f32at(r.bytes, at + 16), 2.5f);
+  EXPECT_EQ(i32at(r.bytes, at + 20), Gdiplus::LineCapRound);
+  EXPECT_EQ(i32at(r.bytes, at + 24), Gdiplus::LineCapTriangle);
+  EXPECT_EQ(u32at(r.bytes, at + 28), uint32_t(Gdiplus::LineJoinBevel));
+  EXPECT_FLOAT_EQ(f32at(r.bytes, at + 32), 3);
+  // GDI: a geometric pen of the same device width (2.5 mm at 96 dpi, in
+  // sixteenths of a pixel), flat end (no triangle caps in GDI), bevel join.
+  const EmfRecord* gdiPen = nullptr;
+  for (const EmfRecord& e : r.parsed.records)
+    if (e.type == 95) gdiPen = &e;
+  ASSERT_NE(gdiPen, nullptr);
+  EXPECT_EQ(u32at(r.bytes, gdiPen->offset + 28), 0x10000u | 0x200u | 0x1000u);
+  EXPECT_EQ(u32at(r.bytes, gdiPen->offset + 32), uint32_t(std::lround(2.5 * 96 / 25.4 * 16)));
+  EXPECT_EQ(u32at(r.bytes, gdiPen->offset + 40), 0x332211u);
+}
+
+}  // namespace

@@ -662,7 +662,8 @@ Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen,
     d.endCap = int32_t(pen.endCap);
     d.join = uint32_t(pen.lineJoin);
     d.miterLimit = pen.miterLimit;
-    d.dashStyle = int32_t(pen.dashStyle);
+    // Custom dashes have no pattern on the pen object: drawn solid.
+    d.dashStyle = pen.dashStyle == Gdiplus::DashStyleCustom ? 0 : int32_t(pen.dashStyle);
     d.dashCap = int32_t(pen.dashCap);
     d.alignment = int32_t(pen.alignment);
     d.brush.kind = emf::BrushKind::Solid;
