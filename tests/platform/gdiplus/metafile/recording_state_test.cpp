@@ -233,6 +233,13 @@ TEST_F(RecordingStateTest, TextIsRecordedAsOutlines) {
   });
   EXPECT_EQ(GdipDeleteFont(font), Ok);
   EXPECT_EQ(GdipDeleteFontFamily(family), Ok);
+  // The surface is aliased, the default text hint anti-aliases: the fill
+  // of the glyphs goes with anti-aliasing on.
+  size_t fill = r.plusIndex(kFillPath), aa = SIZE_MAX;
+  for (size_t i = 0; i < fill && fill != SIZE_MAX; ++i)
+    if (r.parsed.plus[i].type == kSetAntiAlias) aa = i;
+  ASSERT_NE(aa, SIZE_MAX);
+  EXPECT_EQ(r.parsed.plus[aa].flags & 1, 1);
   EXPECT_EQ(countPlus(r.parsed, kDrawString), 0u);
   EXPECT_EQ(countRecords(r.parsed, kExtTextOutW), 0u);
   EXPECT_EQ(countPlus(r.parsed, kFillPath), 1u);

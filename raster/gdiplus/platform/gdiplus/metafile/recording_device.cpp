@@ -264,8 +264,9 @@ Status RecordingDevice::writePlusClip(const ClipSteps& from, const ClipSteps& to
   return st;
 }
 
-Status RecordingDevice::syncPlus(const GraphicsSettings& s) {
+Status RecordingDevice::syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMode smoothing) {
   Written& w = plusWritten_;
+  const Gdiplus::SmoothingMode sm = smoothing == Gdiplus::SmoothingModeInvalid ? s.smoothingMode : smoothing;
   bool all = !w.valid;
   Status st = Ok;
   // The clip first: its steps leave the transforms to be written again.
@@ -286,10 +287,10 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s) {
   step(s.compositingMode != w.compositingMode, [&] { return plus_->setCompositingMode(s.compositingMode); });
   step(s.compositingQuality != w.compositingQuality,
        [&] { return plus_->setCompositingQuality(uint32_t(s.compositingQuality) + 1); });
-  step(s.smoothingMode != w.smoothingMode, [&] {
-    bool aa = s.smoothingMode == Gdiplus::SmoothingModeAntiAlias || s.smoothingMode == Gdiplus::SmoothingModeHighQuality ||
-              s.smoothingMode == Gdiplus::SmoothingModeAntiAlias8x8;
-    return plus_->setAntiAliasMode(uint32_t(s.smoothingMode), aa);
+  step(sm != w.smoothingMode, [&] {
+    bool aa = sm == Gdiplus::SmoothingModeAntiAlias || sm == Gdiplus::SmoothingModeHighQuality ||
+              sm == Gdiplus::SmoothingModeAntiAlias8x8;
+    return plus_->setAntiAliasMode(uint32_t(sm), aa);
   });
   step(s.textRenderingHint != w.textRenderingHint,
        [&] { return plus_->setTextRenderingHint(s.textRenderingHint); });
@@ -308,7 +309,7 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s) {
   w.pageScale = s.pageScale;
   w.compositingMode = s.compositingMode;
   w.compositingQuality = s.compositingQuality;
-  w.smoothingMode = s.smoothingMode;
+  w.smoothingMode = sm;
   w.textRenderingHint = s.textRenderingHint;
   w.textContrast = s.textContrast;
   w.interpolationMode = s.interpolationMode;
@@ -622,7 +623,7 @@ Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brus
   if (st == Ok && gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, path.fillMode);
   if (st == Ok && plus_) {
     emf::PlusFill fill;
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     if (st == Ok) st = plusFill(brush, &fill);
     uint8_t id = 0;
     if (st == Ok) st = plus_->path(worldView(path), &id);
@@ -668,7 +669,7 @@ Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen,
     d.alignment = int32_t(pen.alignment);
     d.brush.kind = emf::BrushKind::Solid;
     d.brush.color = pen.color;
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     uint8_t penId = 0, pathId = 0;
     if (st == Ok) st = plus_->pen(d, &penId);
     if (st == Ok) st = plus_->path(worldView(path), &pathId);
@@ -707,7 +708,7 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
       if (rects[i].Width > 0 && rects[i].Height > 0)
         rs.push_back({rects[i].X, rects[i].Y, rects[i].Width, rects[i].Height});
     emf::PlusFill fill;
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     if (st == Ok) st = plusFill(brush, &fill);
     if (st == Ok) st = plus_->fillRects(fill, rs.data(), rs.size());
   }
@@ -784,7 +785,7 @@ Status RecordingDevice::onDrawImage(const ImageSource& src, const ImagePlacement
     if (st == Ok) st = gdiImage(view, rel, dev, bounds);
   }
   if (st == Ok && plus_) {
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     uint8_t id = 0;
     if (st == Ok) st = plus_->image(view, &id);
     emf::PointF corners[3];
