@@ -391,6 +391,28 @@ TEST_F(RecordingFileTest, MetafileDisposedWhileItsGraphicsLivesEndsWithTheGraphi
   EXPECT_EQ(countPlus(parseEmf(b), kPlusFillRects), 1u);
 }
 
+// Names beyond ASCII reach the file system as UTF-8; a lone surrogate is
+// no name.
+TEST_F(RecordingFileTest, WideNamesAreUtf8OnDisk) {
+  const char16_t name[] = u"/Kai\u00e9 \U0001F5FA.emf";
+  std::u16string path = wide(dir_) + name;
+  GpMetafile* m = nullptr;
+  ASSERT_EQ(GdipRecordMetafileFileName(path.c_str(), ref_.dc(), Gdiplus::EmfTypeEmfOnly, nullptr,
+                                       Gdiplus::MetafileFrameUnitGdi, nullptr, &m),
+            Ok);
+  EXPECT_EQ(GdipDisposeImage(m), Ok);
+  EXPECT_TRUE(exists(dir_ + "/Kai\xC3\xA9 \xF0\x9F\x97\xBA.emf"));
+  std::u16string lone = wide(dir_) + u"/a";
+  lone.push_back(char16_t(0xD800));
+  lone += u".emf";
+  m = reinterpret_cast<GpMetafile*>(uintptr_t(1));
+  EXPECT_EQ(GdipRecordMetafileFileName(lone.c_str(), ref_.dc(), Gdiplus::EmfTypeEmfOnly, nullptr,
+                                       Gdiplus::MetafileFrameUnitGdi, nullptr, &m),
+            Gdiplus::InvalidParameter);
+  EXPECT_EQ(m, nullptr);
+  EXPECT_EQ(entries(dir_), 1u);
+}
+
 TEST_F(RecordingFileTest, UnwritableNamesFailAtRecordTimeAndLeaveWhatWasThere) {
   mkdir((dir_ + "/folder.emf").c_str(), 0755);
   { std::ofstream(dir_ + "/plain") << "x"; }

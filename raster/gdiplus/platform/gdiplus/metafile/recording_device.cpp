@@ -580,9 +580,16 @@ Status RecordingDevice::gdiFillDevicePath(const emf::RectL& bounds, const Graphi
 // ---- drawing --------------------------------------------------------------
 
 Status RecordingDevice::onClear(Gdiplus::ARGB color, const GraphicsSettings& s) {
-  // The clear covers the clip, or the whole reference device.
+  // The clear covers the clip, or the whole reference device and frame.
   const emf::ReferenceDevice& d = rec_->device();
   double x0 = 0, y0 = 0, x1 = d.widthPx - 1, y1 = d.heightPx - 1;
+  const emf::RectL& f = rec_->header().frame;
+  if (f.right >= f.left && f.bottom >= f.top) {
+    x0 = std::min(x0, std::floor(f.left * rec_->dpiX() / 2540.0));
+    y0 = std::min(y0, std::floor(f.top * rec_->dpiY() / 2540.0));
+    x1 = std::max(x1, std::ceil((f.right + 1) * rec_->dpiX() / 2540.0) - 1);
+    y1 = std::max(y1, std::ceil((f.bottom + 1) * rec_->dpiY() / 2540.0) - 1);
+  }
   if (!s.clip.isInfinite()) {
     int32_t cx, cy, cw, ch;
     s.clip.bounds(&cx, &cy, &cw, &ch);
