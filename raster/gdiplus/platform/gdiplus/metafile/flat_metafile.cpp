@@ -128,8 +128,8 @@ GpStatus finishedRecording(GpMetafile* metafile, Recording** out) {
   if (!m) return qv::fail(InvalidParameter);
   Recording& r = *m->recording;
   if (r.phase() == Recording::Phase::Open) {
-    GpStatus s = r.finish();  // reports its own failure
-    if (s != Ok) return s;
+    GpStatus s = r.finish();
+    if (s != Ok) return qv::fail(s);
   }
   if (r.phase() != Recording::Phase::Finished) return qv::fail(Gdiplus::WrongState);
   if (r.status() != Ok) return qv::fail(r.status());
