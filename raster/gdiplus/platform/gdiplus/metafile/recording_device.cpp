@@ -9,6 +9,7 @@
 #include "geometry/units.h"
 #include "image/bitmap_object.h"
 #include "device/image_source.h"
+#include "device/pixel_offset.h"
 #include "paint/hatch_brush.h"
 #include "paint/hatch_patterns.h"
 #include "paint/pen_object.h"
@@ -617,7 +618,7 @@ Status RecordingDevice::onClear(Gdiplus::ARGB color, const GraphicsSettings& s) 
 }
 
 Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) {
-  toDevice(path, ctx.worldToDevice);
+  toDevice(path, geometryToDevice(ctx));
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const emf::PointF& p : points_) {
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
@@ -640,7 +641,7 @@ Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brus
 }
 
 Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
-  toDevice(path, ctx.worldToDevice);
+  toDevice(path, geometryToDevice(ctx));
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const emf::PointF& p : points_) {
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
@@ -697,7 +698,7 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
     box.types.insert(box.types.end(), {0, 1, 1, 0x81});
   }
   if (box.empty()) return Ok;
-  toDevice(box, ctx.worldToDevice);
+  toDevice(box, geometryToDevice(ctx));
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const emf::PointF& p : points_) {
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
