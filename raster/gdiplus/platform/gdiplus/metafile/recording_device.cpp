@@ -100,18 +100,24 @@ RecordingDevice::RecordingDevice(std::shared_ptr<Recording> recording)
 }
 
 RecordingDevice::~RecordingDevice() {
-  // Objects of our own are not left selected at the end of the picture.
-  if (gdi_ && emf_.status() == Ok) {
-    if (penIh_) {
-      emf_.selectObject(kNullPen);
-      emf_.deleteObject(penIh_);
+  // Destructors do not throw: a recording that runs out of memory here
+  // fails, and answers so when its picture is asked for.
+  try {
+    // Objects of our own are not left selected at the end of the picture.
+    if (gdi_ && emf_.status() == Ok) {
+      if (penIh_) {
+        emf_.selectObject(kNullPen);
+        emf_.deleteObject(penIh_);
+      }
+      if (brushIh_) {
+        emf_.selectObject(kNullBrush);
+        emf_.deleteObject(brushIh_);
+      }
     }
-    if (brushIh_) {
-      emf_.selectObject(kNullBrush);
-      emf_.deleteObject(brushIh_);
-    }
+    rec_->finish();
+  } catch (...) {
+    rec_->abandon(Gdiplus::OutOfMemory);
   }
-  rec_->finish();
 }
 
 Status RecordingDevice::fail(Status s) { return s == Ok ? Ok : qv::fail(s); }
