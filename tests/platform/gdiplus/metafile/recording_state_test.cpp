@@ -262,7 +262,7 @@ TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
     const char* what;
     std::function<GpStatus(GpGraphics*)> set;
     uint16_t record;
-    uint16_t flags;  // expected low byte, or the data's first word below
+    uint16_t flags;  // the record's flags
     int32_t data0;   // INT32_MIN: not checked
   } cases[] = {
       {"compositing copy", [](GpGraphics* g) { return GdipSetCompositingMode(g, Gdiplus::CompositingModeSourceCopy); },
@@ -275,6 +275,7 @@ TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
        INT32_MIN},
       {"text hint", [](GpGraphics* g) { return GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintSingleBitPerPixel); },
        0x401F, 2, INT32_MIN},
+      {"text contrast", [](GpGraphics* g) { return GdipSetTextContrast(g, 7); }, 0x4020, 1700, INT32_MIN},  // gamma 1.7 times 1000,
       {"rendering origin", [](GpGraphics* g) { return GdipSetRenderingOrigin(g, 3, -7); }, 0x401D, 0, 3},
       {"page unit", [](GpGraphics* g) { return GdipSetPageUnit(g, Gdiplus::UnitMillimeter); }, 0x4030, 6, INT32_MIN},
   };
@@ -292,7 +293,7 @@ TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
     ASSERT_EQ(second, first + 2);
     const PlusRecord& rec = r.parsed.plus[first + 1];
     EXPECT_EQ(rec.type, c.record);
-    EXPECT_EQ(rec.flags & 0xFF, c.flags);
+    EXPECT_EQ(rec.flags, c.flags);
     if (c.data0 != INT32_MIN) {
       EXPECT_EQ(i32at(r.bytes, rec.offset + 12), c.data0);
     }

@@ -92,6 +92,7 @@ class EmfPlusWriter {
   Status offsetClip(float dx, float dy);
   Status setAntiAliasMode(uint32_t smoothingMode, bool antiAlias);
   Status setTextRenderingHint(uint32_t hint);
+  Status setTextContrast(uint32_t contrast);  // 0 .. 12, as the surface keeps it
   Status setInterpolationMode(uint32_t mode);
   Status setCompositingMode(uint32_t mode);
   Status setCompositingQuality(uint32_t quality);  // the record's numbering (API value + 1)

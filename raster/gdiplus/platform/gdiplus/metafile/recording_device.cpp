@@ -301,6 +301,7 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMo
   });
   step(s.textRenderingHint != w.textRenderingHint,
        [&] { return plus_->setTextRenderingHint(s.textRenderingHint); });
+  step(s.textContrast != w.textContrast, [&] { return plus_->setTextContrast(s.textContrast); });
   step(s.interpolationMode != w.interpolationMode,
        [&] { return plus_->setInterpolationMode(s.interpolationMode); });
   step(s.pixelOffsetMode != w.pixelOffsetMode, [&] { return plus_->setPixelOffsetMode(s.pixelOffsetMode); });
