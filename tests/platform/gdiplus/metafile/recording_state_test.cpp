@@ -362,3 +362,36 @@ TEST_F(RecordingStateTest, GdiGeometryFollowsThePixelOffsetMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip rectangle under a turned transform goes as its four corners
+// (LibreOffice would set it unturned); under a scale it stays a rectangle.
+TEST_F(RecordingStateTest, TurnedClipRectanglesGoAsOutlines) {
+  GpSolidFill* b = solid(0xFF000000);
+  for (bool turned : {false, true}) {
+    SCOPED_TRACE(turned);
+    Recorded r = record(Gdiplus::EmfTypeEmfPlusOnly, [&](GpGraphics* g) {
+      if (turned) {
+        EXPECT_EQ(GdipRotateWorldTransform(g, 30, Gdiplus::MatrixOrderPrepend), Ok);
+      } else {
+        EXPECT_EQ(GdipScaleWorldTransform(g, 2, 3, Gdiplus::MatrixOrderPrepend), Ok);
+      }
+      EXPECT_EQ(GdipSetClipRectI(g, 10, 10, 40, 20, Gdiplus::CombineModeReplace), Ok);
+      EXPECT_EQ(GdipFillRectangleI(g, b, 0, 0, 100, 100), Ok);
+    });
+    EXPECT_EQ(countPlus(r.parsed, kSetClipRect), turned ? 0u : 1u);
+    EXPECT_EQ(countPlus(r.parsed, kSetClipPath), turned ? 1u : 0u);
+    if (turned) {
+      // The path object just before: four points, the rectangle's corners.
+      size_t clip = r.plusIndex(kSetClipPath);
+      const PlusRecord& obj = r.parsed.plus[clip - 1];
+      ASSERT_EQ(obj.type, 0x4008);
+      EXPECT_EQ(u32at(r.bytes, obj.offset + 16), 4u);
+      EXPECT_FLOAT_EQ(f32at(r.bytes, obj.offset + 24), 10);
+      EXPECT_FLOAT_EQ(f32at(r.bytes, obj.offset + 32), 50);
+    }
+  }
+}
+
+}  // namespace

@@ -253,7 +253,18 @@ Status RecordingDevice::writePlusClip(const ClipSteps& from, const ClipSteps& to
     if (st != Ok) break;
     switch (c.kind) {
       case ClipStep::Kind::Rect:
-        st = plus_->setClipRect(c.mode, {c.rect.X, c.rect.Y, c.rect.Width, c.rect.Height});
+        if (c.worldToDevice.m12 == 0 && c.worldToDevice.m21 == 0) {
+          st = plus_->setClipRect(c.mode, {c.rect.X, c.rect.Y, c.rect.Width, c.rect.Height});
+        } else {
+          // A turned rectangle as its outline: LibreOffice sets a clip
+          // rectangle as if the transform had no turn.
+          const float l = c.rect.X, t = c.rect.Y, r = c.rect.X + c.rect.Width, b = c.rect.Y + c.rect.Height;
+          const emf::PointF corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+          const uint8_t types[4] = {0, 1, 1, 0x81};
+          uint8_t id = 0;
+          st = plus_->path({corners, types, 4}, &id);
+          if (st == Ok) st = plus_->setClipPath(c.mode, id);
+        }
         break;
       case ClipStep::Kind::Path: {
         uint8_t id = 0;
