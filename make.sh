@@ -54,7 +54,7 @@ case "$cmd" in
     install_missing
     configure_build build RelWithDebInfo
     mkdir -p out
-    ./build/tools/qvmap/qvmap -o out/map.png
+    ./build/tools/qvmap/qvmap -o out/map.png --emf out/map.emf
     ;;
   test)
     install_missing

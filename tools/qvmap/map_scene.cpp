@@ -13,6 +13,13 @@ int renderMap(QVGdiPlus& facade, HDC dc) {
     return -1;
   }
   facade.SetAntiAlias(surface, 1);
+  const int failures = drawMapLayers(facade, surface);
+  facade.Flush(surface);
+  facade.DeleteGraphics(&surface);
+  return failures;
+}
+
+int drawMapLayers(QVGdiPlus& facade, Gdiplus::Graphics* surface) {
   int failures = 0;
   {
     MapPainter paint(facade, surface);
@@ -29,8 +36,6 @@ int renderMap(QVGdiPlus& facade, HDC dc) {
     const int labelFailures = drawLabels(paint);
     failures = paint.failures() + patternFailures + imageryFailures + labelFailures;
   }  // pens and brushes go before the surface
-  facade.Flush(surface);
-  facade.DeleteGraphics(&surface);
   return failures;
 }
 

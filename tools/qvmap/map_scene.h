@@ -26,4 +26,8 @@ void drawAntiAliasPanel(MapPainter& paint);   // switches the fill anti-alias fl
 // could be made.
 int renderMap(QVGdiPlus& facade, HDC dc);
 
+// Every layer of the map on a surface the caller made and deletes; the
+// number of operations that failed.
+int drawMapLayers(QVGdiPlus& facade, Gdiplus::Graphics* surface);
+
 }  // namespace qvmap
