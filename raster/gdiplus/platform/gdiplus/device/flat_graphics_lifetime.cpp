@@ -4,6 +4,7 @@
 #include "device/raster_device.h"
 #include "image/bitmap_object.h"
 #include "image/pixel_format.h"
+#include "metafile/metafile_object.h"
 #include "win32/win32_internal.h"
 #include "core/failure.h"
 
@@ -43,6 +44,7 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
   return guarded([&]() -> GpStatus {
     if (!graphics) return qv::fail(InvalidParameter);
     *graphics = nullptr;
+    if (MetafileObject* m = lookup<MetafileObject>(image)) return recordingGraphics(*m, graphics);
     BitmapObject* b = lookup<BitmapObject>(image);
     if (!b) return qv::fail(InvalidParameter);
     if (b->lock.active) return qv::fail(Gdiplus::WrongState);
@@ -76,7 +78,9 @@ GpStatus WINGDIPAPI GdipGetDC(GpGraphics* graphics, HDC* hdc) {
       g->ownsLentDc = false;
     } else {
       // A bitmap surface lends a DC over the bitmap's own pixels.
-      auto* raster = static_cast<RasterDevice*>(g->device.get());
+      // A recording has no pixels to lend.
+      auto* raster = dynamic_cast<RasterDevice*>(g->device.get());
+      if (!raster) return qv::fail(Gdiplus::WrongState);
       HDC dc = win32::createDcOver(raster->target(), g->dpiX, g->dpiY);
       if (!dc) return qv::fail(Gdiplus::OutOfMemory);
       g->lentDc = dc;
