@@ -20,6 +20,8 @@ using Gdiplus::Rect;
 namespace {
 
 constexpr int32_t kStale = 0x5A5A5A5A;  // what the reserved variable holds before each call
+// Stands for the fixture's reference canvas in begin(); never used as a DC.
+const HDC kReferenceCanvas = reinterpret_cast<HDC>(uintptr_t(1));
 
 // An empty directory of the test's own, removed with what is left in it.
 class ScratchDir {
@@ -75,11 +77,11 @@ class Metafiles : public ::testing::Test {
   // Starts a recording with the reserved variable stale and the variables
   // holding nothing; the reserved variable is 0 afterwards whatever happens.
   bool begin(const char* fileName, const Rect& picture, bool useSource = false, const Rect* source = nullptr,
-             int emfType = Gdiplus::EmfTypeEmfPlusDual, HDC dc = nullptr, const Rect* frame = nullptr) {
+             int emfType = Gdiplus::EmfTypeEmfPlusDual, HDC dc = kReferenceCanvas, const Rect* frame = nullptr) {
     reserved = kStale;
     const Rect defaultFrame(0, 0, 64, 48);
     const bool ok = facade.BeginMetafile(fileName, emfType, frame ? frame : &defaultFrame, &picture,
-                                         useSource ? 1 : 0, source, dc ? dc : reference.dc(), &surface, &metafile,
+                                         useSource ? 1 : 0, source, dc == kReferenceCanvas ? reference.dc() : dc, &surface, &metafile,
                                          &reserved);
     EXPECT_EQ(reserved, 0);
     return ok;
@@ -153,7 +155,9 @@ TEST_F(Metafiles, EndMetafileReleasesWhicheverVariableStillHoldsSomething) {
   for (Absent absent : {Absent::None, Absent::Surface, Absent::Metafile, Absent::Both}) {
     SCOPED_TRACE(int(absent));
     ASSERT_TRUE(begin(nullptr, Rect(0, 0, 31, 23)));
-    if (absent == Absent::Surface || absent == Absent::Both) EXPECT_TRUE(facade.DeleteGraphics(&surface));
+    if (absent == Absent::Surface || absent == Absent::Both) {
+      EXPECT_TRUE(facade.DeleteGraphics(&surface));
+    }
     if (absent == Absent::Metafile || absent == Absent::Both) {
       facade.DeleteGraphics(&surface);  // the surface goes first, as the host would
       delete metafile;
@@ -187,6 +191,15 @@ TEST_F(Metafiles, MemoryRecordingsWriteNothingAndFilesAreCompleteAtTheEnd) {
 
   ASSERT_TRUE(begin(nullptr, Rect(0, 0, 63, 47)));
   drawSomething();
+  // The finished picture in memory: the surface goes first, then the bytes
+  // are taken from the metafile.
+  EXPECT_TRUE(facade.DeleteGraphics(&surface));
+  std::vector<uint8_t> inMemory;
+  if (HENHMETAFILE h = metafile->GetHENHMETAFILE()) {
+    inMemory.resize(GetEnhMetaFileBits(h, 0, nullptr));
+    EXPECT_EQ(GetEnhMetaFileBits(h, UINT(inMemory.size()), inMemory.data()), inMemory.size());
+    DeleteEnhMetaFile(h);
+  }
   EXPECT_TRUE(end());
   EXPECT_TRUE(dir.entries().empty());
 
@@ -206,6 +219,9 @@ TEST_F(Metafiles, MemoryRecordingsWriteNothingAndFilesAreCompleteAtTheEnd) {
   ASSERT_LE(at + 42, bytes.size());
   const std::u16string expected(u"Quarvel\0EnhMetafile\0\0", 21);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(bytes.data() + at), 21), expected);
+
+  // A recording in memory holds the bytes the file holds.
+  EXPECT_EQ(inMemory, bytes);
 
   fs::current_path(oldCwd);
   if (oldTmp)
@@ -233,23 +249,27 @@ TEST_F(Metafiles, FailuresLeaveWhatEndMetafileReleases) {
     const Rect* source;
     int emfType;
     int failAllocation;  // n-th GdipAlloc from the call fails, 0 none
+    bool withoutDC;      // no reference device context
     bool metafileHeld, surfaceHeld;
   };
   const Case cases[] = {
-      {"no record for the metafile", &inDir, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 1, false, false},
-      {"no record for the surface", &inDir, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 2, true, false},
-      {"the folder does not exist", &noFolder, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 0, true, true},
-      {"an unknown metafile kind", &inDir, false, nullptr, 7, 0, true, true},
-      {"an unknown kind in memory", nullptr, false, nullptr, 2, 0, true, true},
-      {"a source rectangle 0 wide", &inDir, true, &minusOneWide, Gdiplus::EmfTypeEmfPlusDual, 0, false, false},
-      {"a source rectangle 0 high", &inDir, true, &minusOneHigh, Gdiplus::EmfTypeEmfPlusDual, 0, false, false},
-      {"a source rectangle asked for, absent", &inDir, true, nullptr, Gdiplus::EmfTypeEmfPlusDual, 0, false,
+      {"no record for the metafile", &inDir, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 1, false, false, false},
+      {"no record for the surface", &inDir, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 2, false, true, false},
+      {"the folder does not exist", &noFolder, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 0, false, true, true},
+      {"no reference device", &inDir, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 0, true, true, true},
+      {"no reference device, in memory", nullptr, false, nullptr, Gdiplus::EmfTypeEmfPlusDual, 0, true, true, true},
+      {"an unknown metafile kind", &inDir, false, nullptr, 7, 0, false, true, true},
+      {"an unknown kind in memory", nullptr, false, nullptr, 2, 0, false, true, true},
+      {"a source rectangle 0 wide", &inDir, true, &minusOneWide, Gdiplus::EmfTypeEmfPlusDual, 0, false, false, false},
+      {"a source rectangle 0 high", &inDir, true, &minusOneHigh, Gdiplus::EmfTypeEmfPlusDual, 0, false, false, false},
+      {"a source rectangle asked for, absent", &inDir, true, nullptr, Gdiplus::EmfTypeEmfPlusDual, 0, false, false,
        false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QVGdipFailNthAllocation(c.failAllocation);
-    EXPECT_FALSE(begin(c.file ? c.file->c_str() : nullptr, picture, c.useSource, c.source, c.emfType));
+    EXPECT_FALSE(begin(c.file ? c.file->c_str() : nullptr, picture, c.useSource, c.source, c.emfType,
+                       c.withoutDC ? nullptr : reference.dc()));
     QVGdipFailNthAllocation(0);
     EXPECT_EQ(metafile != nullptr, c.metafileHeld);
     EXPECT_EQ(surface != nullptr, c.surfaceHeld);
@@ -262,7 +282,9 @@ TEST_F(Metafiles, FailuresLeaveWhatEndMetafileReleases) {
     }
     EXPECT_TRUE(end());
     EXPECT_EQ(QVGdipLiveObjectCount(), baseline);
-    if (c.surfaceHeld || !c.metafileHeld) EXPECT_TRUE(dir.entries().empty());
+    if (c.surfaceHeld || !c.metafileHeld) {
+      EXPECT_TRUE(dir.entries().empty());
+    }
     for (const std::string& name : dir.entries()) fs::remove(dir.path() / name);
   }
 }
