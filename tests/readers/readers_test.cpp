@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,8 @@ struct ReaderCase {
   bool inkscape;  // else LibreOffice
   SceneParts parts;
 };
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 
 class Readers : public ::testing::TestWithParam<ReaderCase> {
  protected:
