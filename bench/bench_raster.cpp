@@ -24,7 +24,7 @@
 #include <random>
 #include <vector>
 
-#include "device/raster_device.h"
+#include "raster_device/raster_device.h"
 #include "geometry/path_builder.h"
 #include "paint/brush_object.h"
 #include "paint/pen_object.h"

@@ -1,6 +1,6 @@
 // What the drawing calls hand to the device: the shape built (points,
-// figures, fill mode), the pen in world units, the rectangles, and the
-// device's answer passed back. A recording device stands in for the raster
+// figures, fill mode), the pen as it was set and its width in world units,
+// the rectangles, and the device's answer passed back. A recording device stands in for the raster
 // one, so these hold whatever the rasteriser does.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "common/handle_table.h"
 #include "device/graphics_object.h"
+#include "device/pen_width.h"
 #include "geometry/path_data.h"
 #include "paint/brush_object.h"
 #include "paint/pen_object.h"
@@ -27,6 +28,7 @@ struct Recorded {
   const qv::BrushObject* brush = nullptr;
   const qv::PenObject* pen = nullptr;  // valid during the call only
   float penWidth = -1;
+  float worldWidth = -1;  // the pen's width in world units on the surface
   Unit penUnit = Unit(-1);
   LineCap startCap = LineCap(-1);
   LineJoin join = LineJoin(-1);
@@ -45,11 +47,12 @@ class RecordingDevice : public qv::Device {
     r_->brush = &b;
     return answer_;
   }
-  Status onStrokePath(const qv::PathData& p, const qv::PenObject& pen, const qv::DrawContext&) override {
+  Status onStrokePath(const qv::PathData& p, const qv::PenObject& pen, const qv::DrawContext& ctx) override {
     note(Recorded::Stroke);
     r_->path = p;
     r_->pen = &pen;
     r_->penWidth = pen.width;
+    r_->worldWidth = qv::penWidthInWorld(pen, ctx);
     r_->penUnit = pen.unit;
     r_->startCap = pen.startCap;
     r_->join = pen.lineJoin;
@@ -168,9 +171,10 @@ TEST_F(DrawSeamTest, EmptyShapesNeverReachTheDevice) {
   EXPECT_EQ(rec_.calls, 0);
 }
 
-// Widths in real units keep their device size: converted to world units
-// at the surface's resolution and through the transform's scale.
-TEST_F(DrawSeamTest, PenUnitsBecomeWorldWidths) {
+// The device gets the pen as it was set, so that a recording can write its
+// unit; widths in real units keep their device size: converted to world
+// units at the surface's resolution and through the transform's scale.
+TEST_F(DrawSeamTest, PensArriveAsSetWithTheirWorldWidths) {
   struct Case {
     float dpi, width;
     Unit unit;
@@ -189,8 +193,9 @@ TEST_F(DrawSeamTest, PenUnitsBecomeWorldWidths) {
     GdipSetPenLineJoin(p, LineJoinBevel);
     GdipSetPenMiterLimit(p, 3);
     ASSERT_EQ(GdipDrawLineI(g, p, 0, 0, 5, 5), Ok);
-    EXPECT_FLOAT_EQ(rec_.penWidth, c.worldWidth) << c.width << " in unit " << c.unit << " at " << c.dpi;
-    EXPECT_EQ(rec_.penUnit, UnitWorld);
+    EXPECT_FLOAT_EQ(rec_.worldWidth, c.worldWidth) << c.width << " in unit " << c.unit << " at " << c.dpi;
+    EXPECT_EQ(rec_.penWidth, c.width);
+    EXPECT_EQ(rec_.penUnit, c.unit);
     // The rest of the pen travels with it.
     EXPECT_EQ(rec_.startCap, LineCapRound);
     EXPECT_EQ(rec_.join, LineJoinBevel);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "device/raster_device.h"
+#include "raster_device/raster_device.h"
 #include "geometry/path_builder.h"
 #include "paint/brush_object.h"
 #include "raster_canvas.h"

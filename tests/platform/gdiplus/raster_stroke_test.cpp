@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "device/raster_device.h"
+#include "raster_device/raster_device.h"
 #include "geometry/path_builder.h"
 #include "paint/pen_object.h"
 #include "raster_canvas.h"

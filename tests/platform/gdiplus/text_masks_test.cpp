@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "device/outline_masks.h"
+#include "raster_device/outline_masks.h"
 #include "geometry/path_object.h"
 #include "raster/widened_outlines.h"
 #include "text_test_support.h"

@@ -41,6 +41,15 @@ inline size_t countPlus(const ParsedEmf& p, uint16_t type) {
 
 class RecordingTest : public PlatformTest {
  protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    // The generic families and formats live as long as the platform.
+    GpFontFamily* f = nullptr;
+    GpStringFormat* s = nullptr;
+    ASSERT_EQ(GdipGetGenericFontFamilySansSerif(&f), Gdiplus::Ok);
+    ASSERT_EQ(GdipStringFormatGetGenericDefault(&s), Gdiplus::Ok);
+    liveAtStart_ = QVGdipLiveObjectCount();
+  }
   // A reference DC of 1440 x 960 pixels at 96 dpi (381 x 254 mm).
   DibCanvas ref_{1440, 960};
 };

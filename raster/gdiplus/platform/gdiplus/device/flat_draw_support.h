@@ -9,7 +9,7 @@
 #include "device/graphics_access.h"
 #include "geometry/units.h"
 #include "paint/brush_object.h"
-#include "paint/pen_copy.h"
+#include "paint/pen_object.h"
 #include "core/failure.h"
 
 namespace qv::gdip {
@@ -91,31 +91,16 @@ inline bool rectIsFinite(const Gdiplus::RectF& r) {
          std::isfinite(r.X + r.Width) && std::isfinite(r.Y + r.Height);
 }
 
-inline DrawContext drawContextOf(const GraphicsObject& g) { return DrawContext{g.settings, g.worldToDevice()}; }
-
-// Device pixels per unit of a pen's width at the surface's resolution.
-inline double pixelsPerPenUnit(const GraphicsObject& g, Gdiplus::Unit unit) {
-  return pixelsPerUnit(unit, std::sqrt(double(g.dpiX) * double(g.dpiY)));
+inline DrawContext drawContextOf(const GraphicsObject& g) {
+  return DrawContext{g.settings, g.worldToDevice(), g.dpiX, g.dpiY};
 }
 
-// Strokes a built path. A pen measured in a real unit (pixels, points,
-// inches ...) keeps that device size whatever the transforms: its width is
-// turned into world units here, dividing by the transform's mean scale.
+// Strokes a built path with the pen as it was set.
 inline GpStatus strokeOn(GraphicsObject& g, const PathData& path, const PenObject& pen) {
   if (!pathIsFinite(path)) return qv::fail(Gdiplus::InvalidParameter);
   DrawContext ctx = drawContextOf(g);
-  const OutlineRun* run = currentRun(path);
-  auto stroke = [&](const PenObject& p) {
-    return run ? g.device->strokeRun(*run, path, p, ctx) : g.device->strokePath(path, p, ctx);
-  };
-  if (pen.unit == Gdiplus::UnitWorld) return stroke(pen);
-  PenObject world(pen.color, pen.width, pen.unit);
-  copyPenSettings(pen, world);
-  double scale = std::sqrt(std::fabs(ctx.worldToDevice.determinant()));
-  double w = pen.width * pixelsPerPenUnit(g, pen.unit) / scale;
-  world.width = float(std::isfinite(w) && w < 1e30 ? w : 1e30);
-  world.unit = Gdiplus::UnitWorld;
-  return stroke(world);
+  if (const OutlineRun* run = currentRun(path)) return g.device->strokeRun(*run, path, pen, ctx);
+  return g.device->strokePath(path, pen, ctx);
 }
 
 // Fills a built path; one that still holds the outlines it was built from

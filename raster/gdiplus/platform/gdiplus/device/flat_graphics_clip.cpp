@@ -3,7 +3,10 @@
 // evaluated under the surface's world-to-device matrix at the time of the
 // call, so a later change of the transform leaves the clip where it is.
 // GDI regions and the clips of other surfaces are device pixels already.
+// Beside the pixels the surface keeps each step in the terms it was given
+// (clip_steps.h), and its device hears every change.
 #include <cmath>
+#include <memory>
 
 #include "device/graphics_access.h"
 #include "geometry/path_object.h"
@@ -20,33 +23,57 @@ namespace {
 
 bool validCombine(Gdiplus::CombineMode mode) { return int(mode) >= 0 && int(mode) <= 5; }
 
-// clip := clip <mode> other; the clip is untouched when memory runs out.
-GpStatus combineClip(GraphicsObject& g, const DeviceRegion& other, Gdiplus::CombineMode mode) {
+// Takes the step as the surface's latest (after the one before it) and
+// tells the device.
+GpStatus takeStep(GraphicsObject& g, std::shared_ptr<ClipStep> step) {
+  step->worldToDevice = g.worldToDevice();
+  step->before = std::move(g.settings.clipSteps);
+  g.settings.clipSteps = std::move(step);
+  return g.device->clipChanged(g.settings);
+}
+
+// clip := clip <mode> other, and the step that said so is kept; the clip is
+// untouched when memory runs out.
+GpStatus combineClip(GraphicsObject& g, const DeviceRegion& other, std::shared_ptr<ClipStep> step) {
+  auto mode = step->mode;
   DeviceRegion clip = g.settings.clip;
   clip.combine(other, mode);
   normaliseInfinite(&clip);
   g.settings.clip = std::move(clip);
-  return Ok;
+  return takeStep(g, std::move(step));
 }
 
-// Combines the clip with a world-space shape that make() builds.
+// Combines the clip with a world-space shape that make() describes in the
+// step (its kind, its shape and what the kind keeps).
 template <class F>
 GpStatus clipTo(GpGraphics* graphics, Gdiplus::CombineMode mode, F&& make) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     if (!validCombine(mode)) return qv::fail(InvalidParameter);
-    RegionShape shape;
-    GpStatus s = make(&shape);
+    auto step = std::make_shared<ClipStep>();
+    step->mode = mode;
+    GpStatus s = make(step.get());
     if (s != Ok) return s;
     DeviceRegion pixels;
-    s = shape.evaluate(g.worldToDevice(), &pixels);
-    return s != Ok ? s : combineClip(g, pixels, mode);
+    s = step->shape.evaluate(g.worldToDevice(), &pixels);
+    return s != Ok ? s : combineClip(g, pixels, std::move(step));
   });
 }
 
+// A step of device pixels, kept as pixels under the identity.
+std::shared_ptr<ClipStep> pixelStep(const DeviceRegion& pixels, Gdiplus::CombineMode mode) {
+  auto step = std::make_shared<ClipStep>();
+  step->kind = ClipStep::Kind::Pixels;
+  step->mode = mode;
+  step->shape = RegionShape::pixels(pixels, Matrix2D());
+  return step;
+}
+
 GpStatus clipToRect(GpGraphics* graphics, double x, double y, double w, double h, Gdiplus::CombineMode mode) {
-  return clipTo(graphics, mode, [&](RegionShape* s) -> GpStatus {
+  return clipTo(graphics, mode, [&](ClipStep* step) -> GpStatus {
     if (!allFinite(x, y, w, h)) return qv::fail(InvalidParameter);
-    *s = RegionShape::rect(x, y, w, h);
+    step->kind = ClipStep::Kind::Rect;
+    step->rect = Gdiplus::RectF(float(x), float(y), float(w), float(h));
+    step->shape = RegionShape::rect(x, y, w, h);
     return Ok;
   });
 }
@@ -60,8 +87,13 @@ GpStatus translateClip(GpGraphics* graphics, double dx, double dy) {
     const Matrix2D t = Matrix2D::translation(dx * w.m11 + dy * w.m21, dx * w.m12 + dy * w.m22);
     DeviceRegion moved;
     GpStatus s = mapPixels(g.settings.clip, t, &moved);
-    if (s == Ok) g.settings.clip = std::move(moved);
-    return s;
+    if (s != Ok) return s;
+    g.settings.clip = std::move(moved);
+    auto step = std::make_shared<ClipStep>();
+    step->kind = ClipStep::Kind::Translate;
+    step->dx = dx;
+    step->dy = dy;
+    return takeStep(g, std::move(step));
   });
 }
 
@@ -77,7 +109,7 @@ GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::Co
     if (!r || !validCombine(combineMode)) return qv::fail(InvalidParameter);
     DeviceRegion other = DeviceRegion::fromPixman(r);
     clampToInfinite(&other);
-    return combineClip(g, other, combineMode);
+    return combineClip(g, other, pixelStep(other, combineMode));
   });
 }
 
@@ -92,19 +124,22 @@ GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT wid
 }
 
 GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gdiplus::CombineMode combineMode) {
-  return clipTo(graphics, combineMode, [&](RegionShape* s) -> GpStatus {
+  return clipTo(graphics, combineMode, [&](ClipStep* step) -> GpStatus {
     const RegionObject* r = lookup<RegionObject>(region);
     if (!r) return qv::fail(InvalidParameter);
-    *s = r->shape;
+    step->kind = ClipStep::Kind::Region;
+    step->shape = r->shape;
     return Ok;
   });
 }
 
 GpStatus WINGDIPAPI GdipSetClipPath(GpGraphics* graphics, GpPath* path, Gdiplus::CombineMode combineMode) {
-  return clipTo(graphics, combineMode, [&](RegionShape* s) -> GpStatus {
+  return clipTo(graphics, combineMode, [&](ClipStep* step) -> GpStatus {
     const PathObject* p = lookup<PathObject>(path);
     if (!p) return qv::fail(InvalidParameter);
-    *s = RegionShape::path(p->data);
+    step->kind = ClipStep::Kind::Path;
+    step->path = p->data;
+    step->shape = RegionShape::path(p->data);
     return Ok;
   });
 }
@@ -118,14 +153,15 @@ GpStatus WINGDIPAPI GdipSetClipGraphics(GpGraphics* graphics, GpGraphics* srcgra
     if (s != Ok) return s;
     // Both clips are device pixels; a copy, since src may be this surface.
     const DeviceRegion other = src->settings.clip;
-    return combineClip(g, other, combineMode);
+    return combineClip(g, other, pixelStep(other, combineMode));
   });
 }
 
 GpStatus WINGDIPAPI GdipResetClip(GpGraphics* graphics) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     g.settings.clip.setInfinite();
-    return Ok;
+    g.settings.clipSteps.reset();
+    return g.device->clipChanged(g.settings);
   });
 }
 

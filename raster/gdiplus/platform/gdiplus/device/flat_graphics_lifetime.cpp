@@ -1,7 +1,7 @@
 // Flat API: making and deleting surfaces, lending their DC, resolution.
 #include "core/flat_support.h"
 #include "device/graphics_access.h"
-#include "device/raster_device.h"
+#include "device/devices.h"
 #include "image/bitmap_object.h"
 #include "image/pixel_format.h"
 #include "metafile/metafile_object.h"
@@ -25,7 +25,7 @@ GpStatus createOnDc(HDC hdc, GpGraphics** graphics) {
     // Only 32-bit bitmaps can be drawn on here; a DC with its default
     // monochrome bitmap (or another depth) selected is refused.
     if (!win32::dcPixels(hdc, &view)) return qv::fail(Gdiplus::NotImplemented);
-    auto device = std::make_unique<RasterDevice>(std::move(view), PixelFormat32bppRGB);
+    auto device = makeDevice(PixelTarget{std::move(view), PixelFormat32bppRGB});
     return publish(std::make_unique<GraphicsObject>(std::move(device), dpiX, dpiY, hdc), graphics);
   });
 }
@@ -49,7 +49,7 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
     if (!b) return qv::fail(InvalidParameter);
     if (b->lock.active) return qv::fail(Gdiplus::WrongState);
     if (!isDrawableFormat(b->format)) return qv::fail(Gdiplus::OutOfMemory);
-    auto device = std::make_unique<RasterDevice>(b->view, b->format);
+    auto device = makeDevice(PixelTarget{b->view, b->format});
     return publish(std::make_unique<GraphicsObject>(std::move(device), b->dpiX, b->dpiY, nullptr), graphics);
   });
 }
@@ -77,12 +77,11 @@ GpStatus WINGDIPAPI GdipGetDC(GpGraphics* graphics, HDC* hdc) {
       g->lentDc = g->sourceDc;
       g->ownsLentDc = false;
     } else {
-      // A bitmap surface lends a DC over the bitmap's own pixels.
-      // A recording has no pixels to lend.
-      auto* raster = dynamic_cast<RasterDevice*>(g->device.get());
-      if (!raster) return qv::fail(Gdiplus::WrongState);
-      HDC dc = win32::createDcOver(raster->target(), g->dpiX, g->dpiY);
-      if (!dc) return qv::fail(Gdiplus::OutOfMemory);
+      // Other surfaces lend what their device can make: a bitmap's raster
+      // device a DC over the bitmap's own pixels.
+      HDC dc = nullptr;
+      s = g->device->makeDc(g->dpiX, g->dpiY, &dc);
+      if (s != Ok) return s;
       g->lentDc = dc;
       g->ownsLentDc = true;
     }

@@ -21,7 +21,7 @@ bool validOrder(GpMatrixOrder order) { return order == Gdiplus::MatrixOrderPrepe
 GpStatus setWorld(GraphicsObject& g, const Matrix2D& m) {
   if (!m.isFinite() || !m.isInvertible()) return qv::fail(InvalidParameter);
   g.settings.world = m;
-  return Ok;
+  return g.device->stateChanged(StateChange::WorldTransform, g.settings);
 }
 
 GpStatus combineWorld(const void* h, const Matrix2D& t, GpMatrixOrder order) {
@@ -72,7 +72,7 @@ GpStatus WINGDIPAPI GdipSetPageUnit(GpGraphics* graphics, GpUnit unit) {
     // Page units are real units; UnitWorld is no page unit.
     if (!inRange(unit, Gdiplus::UnitDisplay, Gdiplus::UnitMillimeter)) return qv::fail(InvalidParameter);
     g.settings.pageUnit = unit;
-    return Ok;
+    return g.device->stateChanged(StateChange::PageTransform, g.settings);
   });
 }
 
@@ -84,7 +84,7 @@ GpStatus WINGDIPAPI GdipSetPageScale(GpGraphics* graphics, REAL scale) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!isFiniteNumber(scale) || scale <= 0 || scale > 1e9f) return qv::fail(InvalidParameter);
     g.settings.pageScale = scale;
-    return Ok;
+    return g.device->stateChanged(StateChange::PageTransform, g.settings);
   });
 }
 
@@ -111,7 +111,7 @@ GpStatus WINGDIPAPI GdipGetWorldTransform(GpGraphics* graphics, GpMatrix* matrix
 GpStatus WINGDIPAPI GdipResetWorldTransform(GpGraphics* graphics) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     g.settings.world = Matrix2D();
-    return Ok;
+    return g.device->stateChanged(StateChange::WorldTransform, g.settings);
   });
 }
 
@@ -152,7 +152,7 @@ GpStatus WINGDIPAPI GdipSetCompositingMode(GpGraphics* graphics, Gdiplus::Compos
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 1)) return qv::fail(InvalidParameter);
     g.settings.compositingMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::CompositingMode, g.settings);
   });
 }
 
@@ -164,7 +164,7 @@ GpStatus WINGDIPAPI GdipSetCompositingQuality(GpGraphics* graphics, Gdiplus::Com
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(quality, 0, 4)) return qv::fail(InvalidParameter);
     g.settings.compositingQuality = quality;
-    return Ok;
+    return g.device->stateChanged(StateChange::CompositingQuality, g.settings);
   });
 }
 
@@ -176,7 +176,7 @@ GpStatus WINGDIPAPI GdipSetSmoothingMode(GpGraphics* graphics, Gdiplus::Smoothin
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 5)) return qv::fail(InvalidParameter);
     g.settings.smoothingMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::SmoothingMode, g.settings);
   });
 }
 
@@ -188,7 +188,7 @@ GpStatus WINGDIPAPI GdipSetTextRenderingHint(GpGraphics* graphics, Gdiplus::Text
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 5)) return qv::fail(InvalidParameter);
     g.settings.textRenderingHint = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::TextRenderingHint, g.settings);
   });
 }
 
@@ -200,7 +200,7 @@ GpStatus WINGDIPAPI GdipSetTextContrast(GpGraphics* graphics, UINT contrast) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (contrast > 12) return qv::fail(InvalidParameter);
     g.settings.textContrast = contrast;
-    return Ok;
+    return g.device->stateChanged(StateChange::TextContrast, g.settings);
   });
 }
 
@@ -212,7 +212,7 @@ GpStatus WINGDIPAPI GdipSetInterpolationMode(GpGraphics* graphics, Gdiplus::Inte
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 7)) return qv::fail(InvalidParameter);
     g.settings.interpolationMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::InterpolationMode, g.settings);
   });
 }
 
@@ -224,7 +224,7 @@ GpStatus WINGDIPAPI GdipSetPixelOffsetMode(GpGraphics* graphics, Gdiplus::PixelO
   return withGraphics(graphics, [&](GraphicsObject& g) {
     if (!inRange(mode, 0, 4)) return qv::fail(InvalidParameter);
     g.settings.pixelOffsetMode = mode;
-    return Ok;
+    return g.device->stateChanged(StateChange::PixelOffsetMode, g.settings);
   });
 }
 
@@ -236,7 +236,7 @@ GpStatus WINGDIPAPI GdipSetRenderingOrigin(GpGraphics* graphics, INT x, INT y) {
   return withGraphics(graphics, [&](GraphicsObject& g) {
     g.settings.originX = x;
     g.settings.originY = y;
-    return Ok;
+    return g.device->stateChanged(StateChange::RenderingOrigin, g.settings);
   });
 }
 
@@ -256,7 +256,7 @@ GpStatus WINGDIPAPI GdipSaveGraphics(GpGraphics* graphics, Gdiplus::GraphicsStat
     if (g.nextState == 0) g.nextState = 1;  // 0 never names a state
     g.saved.emplace_back(token, g.settings);
     *state = token;
-    return Ok;
+    return g.device->saved(token, g.settings);
   });
 }
 
@@ -267,7 +267,7 @@ GpStatus WINGDIPAPI GdipRestoreGraphics(GpGraphics* graphics, Gdiplus::GraphicsS
     if (it == g.saved.end()) return qv::fail(InvalidParameter);
     g.settings = std::move(it->second);
     g.saved.erase(it, g.saved.end());
-    return Ok;
+    return g.device->restored(state, g.settings);
   });
 }
 

@@ -1,6 +1,7 @@
 // Everything GdipSaveGraphics keeps: transforms, clip and quality modes.
 #pragma once
 
+#include "device/clip_steps.h"
 #include "geometry/matrix2d.h"
 #include "gdiplustypes.h"
 #include "region/device_region.h"
@@ -20,7 +21,8 @@ struct GraphicsSettings {
   Gdiplus::PixelOffsetMode pixelOffsetMode = Gdiplus::PixelOffsetModeDefault;
   INT originX = 0;
   INT originY = 0;
-  DeviceRegion clip;  // device space, infinite until set
+  DeviceRegion clip;     // device space, infinite until set
+  ClipSteps clipSteps;   // how `clip` was set, in world terms
 };
 
 }  // namespace qv

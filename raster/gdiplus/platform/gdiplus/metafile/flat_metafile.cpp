@@ -5,9 +5,9 @@
 #include <string>
 
 #include "core/flat_support.h"
+#include "device/devices.h"
 #include "device/graphics_object.h"
 #include "metafile/metafile_object.h"
-#include "metafile/recording_device.h"
 #include "win32/win32_internal.h"
 
 using namespace qv;
@@ -149,7 +149,7 @@ Gdiplus::Status recordingGraphics(MetafileObject& m, GpGraphics** graphics) {
   }
   if (m.recording->status() != Ok) return qv::fail(m.recording->status());
   float dpiX = m.recording->dpiX(), dpiY = m.recording->dpiY();
-  auto device = std::make_unique<RecordingDevice>(m.recording);
+  auto device = makeDevice(m.recording);
   return publish(std::make_unique<GraphicsObject>(std::move(device), dpiX, dpiY, nullptr), graphics);
 }
 

@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "core/failure.h"
+#include "device/devices.h"
 #include "geometry/units.h"
 #include "image/bitmap_object.h"
-#include "image/image_attributes.h"
+#include "device/image_source.h"
 #include "paint/hatch_brush.h"
 #include "paint/hatch_patterns.h"
 #include "paint/pen_object.h"
@@ -88,6 +89,10 @@ uint32_t gdiJoin(Gdiplus::LineJoin j) {
 
 }  // namespace
 
+std::unique_ptr<Device> makeDevice(std::shared_ptr<Recording> recording) {
+  return std::make_unique<RecordingDevice>(std::move(recording));
+}
+
 RecordingDevice::RecordingDevice(std::shared_ptr<Recording> recording)
     : rec_(std::move(recording)), emf_(rec_->emf()), plus_(rec_->plus()), gdi_(rec_->writesGdi()) {
   rec_->beginDrawing();
@@ -155,42 +160,39 @@ bool RecordingDevice::drawBounds(double x0, double y0, double x1, double y1, dou
 
 // ---- state ----------------------------------------------------------------
 
-Status RecordingDevice::writePlusClip(const DeviceRegion& clip, const GraphicsSettings& s) {
-  if (clip.isInfinite()) return plus_->resetClip();
-  // The clip's pixels, set under the identity: the world and page
-  // transforms are put back right after.
-  int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(clip.pixman()), &n);
-  Status st = plus_->resetWorldTransform();
-  if (st == Ok) st = plus_->setPageTransform(Gdiplus::UnitPixel, 1);
-  if (st != Ok) return st;
-  if (n == 1) {
-    const pixman_box32_t& b = boxes[0];
-    st = plus_->setClipRect(Gdiplus::CombineModeReplace,
-                            {float(b.x1), float(b.y1), float(b.x2 - b.x1), float(b.y2 - b.y1)});
+Status RecordingDevice::writePlusPixels(const DeviceRegion& pixels, Gdiplus::CombineMode mode) {
+  if (pixels.isInfinite()) {
+    emf::RegionNode inf;
+    inf.type = emf::RegionNodeType::Infinite;
+    nodes_.assign(1, inf);
   } else {
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(pixels.pixman()), &n);
+    if (n == 1) {
+      const pixman_box32_t& b = boxes[0];
+      return plus_->setClipRect(mode, {float(b.x1), float(b.y1), float(b.x2 - b.x1), float(b.y2 - b.y1)});
+    }
     // A balanced tree of unions, so that its depth grows as log n.
-    nodes_.clear();
     struct Builder {
       std::vector<emf::RegionNode>& out;
       const pixman_box32_t* boxes;
       void add(int lo, int hi) {
+        emf::RegionNode r;
         if (hi - lo == 1) {
-          emf::RegionNode r;
           r.type = emf::RegionNodeType::Rect;
           const pixman_box32_t& b = boxes[lo];
           r.rect = {float(b.x1), float(b.y1), float(b.x2 - b.x1), float(b.y2 - b.y1)};
           out.push_back(r);
           return;
         }
-        emf::RegionNode u;
-        u.type = emf::RegionNodeType::Or;
-        out.push_back(u);
+        r.type = emf::RegionNodeType::Or;
+        out.push_back(r);
         int mid = lo + (hi - lo) / 2;
         add(lo, mid);
         add(mid, hi);
       }
     };
+    nodes_.clear();
     if (n == 0) {
       emf::RegionNode e;
       e.type = emf::RegionNodeType::Empty;
@@ -198,35 +200,97 @@ Status RecordingDevice::writePlusClip(const DeviceRegion& clip, const GraphicsSe
     } else {
       Builder{nodes_, boxes}.add(0, n);
     }
-    uint8_t id = 0;
-    st = plus_->region(nodes_.data(), nodes_.size(), &id);
-    if (st == Ok) st = plus_->setClipRegion(Gdiplus::CombineModeReplace, id);
   }
-  if (st == Ok && !s.world.isIdentity()) st = plus_->setWorldTransform(matrix6(s.world));
-  if (st == Ok && (plusPageUnit(s.pageUnit) != Gdiplus::UnitPixel || s.pageScale != 1))
-    st = plus_->setPageTransform(plusPageUnit(s.pageUnit), s.pageScale);
+  uint8_t id = 0;
+  Status st = plus_->region(nodes_.data(), nodes_.size(), &id);
+  if (st == Ok) st = plus_->setClipRegion(mode, id);
   return st;
 }
 
-Status RecordingDevice::syncPlus(const GraphicsSettings& s) {
-  Written& w = plusWritten_;
-  const bool all = !w.valid;
+Status RecordingDevice::writePlusClip(const ClipSteps& from, const ClipSteps& to) {
+  // The steps after `from`, newest first; all of them when `from` is not
+  // among them (a restore, or a reset in between).
+  std::vector<const ClipStep*> steps;
+  bool found = !from;
+  for (const ClipStep* c = to.get(); c; c = c->before.get()) {
+    if (from && c == from.get()) {
+      found = true;
+      break;
+    }
+    steps.push_back(c);
+  }
   Status st = Ok;
+  if (!found || !to) {
+    st = plus_->resetClip();
+    if (!found) {
+      steps.clear();
+      for (const ClipStep* c = to.get(); c; c = c->before.get()) steps.push_back(c);
+    }
+  }
+  if (st != Ok || steps.empty()) return st;
+  // Each step under its own world-to-device matrix on pixel pages; the
+  // caller writes the surface's transforms again afterwards.
+  st = plus_->setPageTransform(Gdiplus::UnitPixel, 1);
+  for (auto it = steps.rbegin(); it != steps.rend() && st == Ok; ++it) {
+    const ClipStep& c = **it;
+    if (c.kind == ClipStep::Kind::Pixels || c.kind == ClipStep::Kind::Region) {
+      // Regions and GDI regions go as the pixels they give under the
+      // step's matrix, set under the identity.
+      DeviceRegion px;
+      st = c.shape.evaluate(c.kind == ClipStep::Kind::Pixels ? Matrix2D{} : c.worldToDevice, &px);
+      if (st == Ok) st = plus_->resetWorldTransform();
+      if (st == Ok) st = writePlusPixels(px, c.mode);
+      continue;
+    }
+    st = plus_->setWorldTransform(matrix6(c.worldToDevice));
+    if (st != Ok) break;
+    switch (c.kind) {
+      case ClipStep::Kind::Rect:
+        st = plus_->setClipRect(c.mode, {c.rect.X, c.rect.Y, c.rect.Width, c.rect.Height});
+        break;
+      case ClipStep::Kind::Path: {
+        uint8_t id = 0;
+        st = plus_->path(worldView(c.path), &id);
+        if (st == Ok) st = plus_->setClipPath(c.mode, id);
+        break;
+      }
+      case ClipStep::Kind::Translate:
+        st = plus_->offsetClip(float(c.dx), float(c.dy));
+        break;
+      default:
+        break;
+    }
+  }
+  return st;
+}
+
+Status RecordingDevice::syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMode smoothing) {
+  Written& w = plusWritten_;
+  const Gdiplus::SmoothingMode sm = smoothing == Gdiplus::SmoothingModeInvalid ? s.smoothingMode : smoothing;
+  bool all = !w.valid;
+  Status st = Ok;
+  // The clip first: its steps leave the transforms to be written again.
+  bool transformsDirty = false;
+  if (all ? bool(s.clipSteps) : s.clipSteps != w.clipSteps) {
+    st = writePlusClip(all ? ClipSteps() : w.clipSteps, s.clipSteps);
+    transformsDirty = true;
+  }
   auto step = [&](bool differs, auto&& write) {
     if (st == Ok && (all || differs)) st = write();
   };
-  step(!(s.world.m11 == w.world.m11 && s.world.m12 == w.world.m12 && s.world.m21 == w.world.m21 &&
-         s.world.m22 == w.world.m22 && s.world.dx == w.world.dx && s.world.dy == w.world.dy),
+  step(transformsDirty ||
+           !(s.world.m11 == w.world.m11 && s.world.m12 == w.world.m12 && s.world.m21 == w.world.m21 &&
+             s.world.m22 == w.world.m22 && s.world.dx == w.world.dx && s.world.dy == w.world.dy),
        [&] { return plus_->setWorldTransform(matrix6(s.world)); });
-  step(plusPageUnit(s.pageUnit) != w.pageUnit || s.pageScale != w.pageScale,
+  step(transformsDirty || plusPageUnit(s.pageUnit) != w.pageUnit || s.pageScale != w.pageScale,
        [&] { return plus_->setPageTransform(plusPageUnit(s.pageUnit), s.pageScale); });
   step(s.compositingMode != w.compositingMode, [&] { return plus_->setCompositingMode(s.compositingMode); });
   step(s.compositingQuality != w.compositingQuality,
        [&] { return plus_->setCompositingQuality(uint32_t(s.compositingQuality) + 1); });
-  step(s.smoothingMode != w.smoothingMode, [&] {
-    bool aa = s.smoothingMode == Gdiplus::SmoothingModeAntiAlias || s.smoothingMode == Gdiplus::SmoothingModeHighQuality ||
-              s.smoothingMode == Gdiplus::SmoothingModeAntiAlias8x8;
-    return plus_->setAntiAliasMode(uint32_t(s.smoothingMode), aa);
+  step(sm != w.smoothingMode, [&] {
+    bool aa = sm == Gdiplus::SmoothingModeAntiAlias || sm == Gdiplus::SmoothingModeHighQuality ||
+              sm == Gdiplus::SmoothingModeAntiAlias8x8;
+    return plus_->setAntiAliasMode(uint32_t(sm), aa);
   });
   step(s.textRenderingHint != w.textRenderingHint,
        [&] { return plus_->setTextRenderingHint(s.textRenderingHint); });
@@ -235,7 +299,6 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s) {
   step(s.pixelOffsetMode != w.pixelOffsetMode, [&] { return plus_->setPixelOffsetMode(s.pixelOffsetMode); });
   step(s.originX != w.originX || s.originY != w.originY,
        [&] { return plus_->setRenderingOrigin(s.originX, s.originY); });
-  if (st == Ok && ((all && !s.clip.isInfinite()) || !sameRegion(s.clip, w.clip))) st = writePlusClip(s.clip, s);
   if (st != Ok) {
     w.valid = false;
     return st;
@@ -246,15 +309,31 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s) {
   w.pageScale = s.pageScale;
   w.compositingMode = s.compositingMode;
   w.compositingQuality = s.compositingQuality;
-  w.smoothingMode = s.smoothingMode;
+  w.smoothingMode = sm;
   w.textRenderingHint = s.textRenderingHint;
   w.textContrast = s.textContrast;
   w.interpolationMode = s.interpolationMode;
   w.pixelOffsetMode = s.pixelOffsetMode;
   w.originX = s.originX;
   w.originY = s.originY;
-  if (!sameRegion(s.clip, w.clip)) w.clip = s.clip;
+  w.clipSteps = s.clipSteps;
   return Ok;
+}
+
+Status RecordingDevice::onSaved(Gdiplus::GraphicsState token, const GraphicsSettings&) {
+  if (!plus_) return Ok;
+  // The reader saves what the file says now.
+  plusSaved_.emplace_back(token, plusWritten_);
+  return fail(plus_->save(token));
+}
+
+Status RecordingDevice::onRestored(Gdiplus::GraphicsState token, const GraphicsSettings&) {
+  if (!plus_) return Ok;
+  auto it = std::find_if(plusSaved_.begin(), plusSaved_.end(), [&](const auto& e) { return e.first == token; });
+  if (it == plusSaved_.end()) return Ok;
+  plusWritten_ = it->second;
+  plusSaved_.erase(it, plusSaved_.end());
+  return fail(plus_->restore(token));
 }
 
 Status RecordingDevice::syncGdi(const GraphicsSettings& s) {
@@ -266,12 +345,36 @@ Status RecordingDevice::syncGdi(const GraphicsSettings& s) {
   if (st == Ok && !s.clip.isInfinite()) {
     int n = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(s.clip.pixman()), &n);
+    // Drawing never happens under an empty clip, so there is always one.
     std::vector<emf::RectL> rects(size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i) rects[size_t(i)] = {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2};
     // Copying a region is not honoured by every reader: reset, then AND.
     if (n > 0) st = emf_.extSelectClipRgn(kRgnAnd, rects.data(), rects.size());
+    // Readers that take clip paths but not regions get the same pixels
+    // again as a path; intersecting twice with one set changes nothing.
+    if (st == Ok) st = emf_.setWorldTransform(gdiBaseTransform());
+    if (st == Ok && n > 0) {
+      std::vector<emf::PointF> pts;
+      std::vector<uint8_t> types;
+      pts.reserve(rects.size() * 4);
+      types.reserve(rects.size() * 4);
+      emf::RectL bounds = rects.front();
+      for (const emf::RectL& r : rects) {
+        float l = float(r.left), t = float(r.top), rr = float(r.right), b = float(r.bottom);
+        pts.insert(pts.end(), {{l, t}, {rr, t}, {rr, b}, {l, b}});
+        types.insert(types.end(), {0, 1, 1, 0x81});
+        bounds.left = std::min(bounds.left, r.left), bounds.top = std::min(bounds.top, r.top);
+        bounds.right = std::max(bounds.right, r.right), bounds.bottom = std::max(bounds.bottom, r.bottom);
+      }
+      bounds.right -= 1, bounds.bottom -= 1;
+      st = emf_.beginPath();
+      if (st == Ok) st = emf_.pathFigures(bounds, {pts.data(), types.data(), pts.size()}, kGdiScale);
+      if (st == Ok) st = emf_.endPath();
+      if (st == Ok) st = emf_.selectClipPath(kRgnAnd);
+    }
+  } else if (st == Ok) {
+    st = emf_.setWorldTransform(gdiBaseTransform());
   }
-  if (st == Ok) st = emf_.setWorldTransform(gdiBaseTransform());
   if (st != Ok) return st;
   gdiClip_ = s.clip;
   gdiClipValid_ = true;
@@ -423,9 +526,44 @@ Status RecordingDevice::gdiSelectPen(const PenObject& pen, const DrawContext& ct
   return Ok;
 }
 
+// The mean colour of a hatch or texture, for readers that cannot fill with
+// a pattern brush.
+uint32_t meanColor(const BrushObject& brush) {
+  double sum[3] = {0, 0, 0};
+  double n = 0;
+  auto add = [&](uint32_t argb) {
+    for (int c = 0; c < 3; ++c) sum[c] += (argb >> (8 * c)) & 0xFF;
+    n += 1;
+  };
+  if (brush.kind() == Kind::BrushHatch) {
+    const auto& h = static_cast<const HatchBrushObject&>(brush);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) add((hatchRow(int(h.style), y) >> x) & 1 ? h.fore : h.back);
+  } else {
+    const TextureTile& t = *static_cast<const TextureBrushObject&>(brush).tile;
+    for (uint32_t p : t.pargb) {
+      uint32_t a = p >> 24;
+      // Premultiplied: back to the colour's own channels.
+      uint32_t c = a ? p : 0;
+      uint32_t r = a ? ((c >> 16) & 0xFF) * 255 / a : 0, g = a ? ((c >> 8) & 0xFF) * 255 / a : 0,
+               b = a ? (c & 0xFF) * 255 / a : 0;
+      add((r << 16) | (g << 8) | b);
+    }
+  }
+  uint32_t out = 0xFF000000u;
+  for (int c = 0; c < 3; ++c) out |= uint32_t(std::lround(sum[c] / std::max(n, 1.0))) << (8 * c);
+  return out;
+}
+
 Status RecordingDevice::gdiFillDevicePath(const emf::RectL& bounds, const GraphicsSettings& s,
                                           const BrushObject& brush, Gdiplus::FillMode mode) {
   Status st = syncGdi(s);
+  if (st == Ok && brush.kind() != Kind::BrushSolid) {
+    // A pattern over its own mean colour: readers without pattern brushes
+    // show the mean, the others cover it with the pattern.
+    SolidBrushObject mean(meanColor(brush));
+    st = gdiFillDevicePath(bounds, s, mean, mode);
+  }
   if (st == Ok) st = gdiSelectBrush(brush, s);
   uint32_t fillMode = mode == Gdiplus::FillModeWinding ? 2 : 1;
   if (st == Ok && fillMode != gdiFillMode_) {
@@ -485,7 +623,7 @@ Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brus
   if (st == Ok && gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, path.fillMode);
   if (st == Ok && plus_) {
     emf::PlusFill fill;
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     if (st == Ok) st = plusFill(brush, &fill);
     uint8_t id = 0;
     if (st == Ok) st = plus_->path(worldView(path), &id);
@@ -525,12 +663,13 @@ Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen,
     d.endCap = int32_t(pen.endCap);
     d.join = uint32_t(pen.lineJoin);
     d.miterLimit = pen.miterLimit;
-    d.dashStyle = int32_t(pen.dashStyle);
+    // Custom dashes have no pattern on the pen object: drawn solid.
+    d.dashStyle = pen.dashStyle == Gdiplus::DashStyleCustom ? 0 : int32_t(pen.dashStyle);
     d.dashCap = int32_t(pen.dashCap);
     d.alignment = int32_t(pen.alignment);
     d.brush.kind = emf::BrushKind::Solid;
     d.brush.color = pen.color;
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     uint8_t penId = 0, pathId = 0;
     if (st == Ok) st = plus_->pen(d, &penId);
     if (st == Ok) st = plus_->path(worldView(path), &pathId);
@@ -569,7 +708,7 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
       if (rects[i].Width > 0 && rects[i].Height > 0)
         rs.push_back({rects[i].X, rects[i].Y, rects[i].Width, rects[i].Height});
     emf::PlusFill fill;
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     if (st == Ok) st = plusFill(brush, &fill);
     if (st == Ok) st = plus_->fillRects(fill, rs.data(), rs.size());
   }
@@ -622,15 +761,7 @@ Status RecordingDevice::onDrawImage(const ImageSource& src, const ImagePlacement
   int32_t ay1 = int32_t(std::clamp(std::ceil(sy1), 0.0, double(imgH)));
   if (ax1 <= ax0 || ay1 <= ay0) return Ok;
   Gdiplus::Rect area(ax0, ay0, ax1 - ax0, ay1 - ay0);
-  if (src.bitmap) {
-    prepareSource(*src.bitmap, area, src.attributes, Gdiplus::ColorAdjustTypeBitmap, &pixels_);
-  } else {
-    pixels_.resize(size_t(area.Width) * size_t(area.Height));
-    for (int32_t y = 0; y < area.Height; ++y)
-      std::memcpy(&pixels_[size_t(y) * size_t(area.Width)],
-                  src.prepared->scan0 + ptrdiff_t(area.Y + y) * src.prepared->stride + size_t(area.X) * 4,
-                  size_t(area.Width) * 4);
-  }
+  preparedPixels(src, area, &pixels_);
   emf::ImageView view;
   view.pixels = reinterpret_cast<const uint8_t*>(pixels_.data());
   view.width = area.Width;
@@ -654,7 +785,7 @@ Status RecordingDevice::onDrawImage(const ImageSource& src, const ImagePlacement
     if (st == Ok) st = gdiImage(view, rel, dev, bounds);
   }
   if (st == Ok && plus_) {
-    st = syncPlus(ctx.settings);
+    st = syncPlus(ctx.settings, ctx.smoothing);
     uint8_t id = 0;
     if (st == Ok) st = plus_->image(view, &id);
     emf::PointF corners[3];

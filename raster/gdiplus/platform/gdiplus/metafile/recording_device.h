@@ -9,10 +9,12 @@
 //
 // State reaches the file as the settings read at each draw: before a
 // drawing record the device writes the records of every setting that
-// differs from what the file already says. This gives one rule for
-// changes, saved states and restores (a restore that changes nothing
-// costs nothing), and a state change without a draw after it writes
-// nothing.
+// differs from what the file already says, so a change that no draw uses
+// costs nothing. Saved states are written as EMF+ Save and Restore records;
+// after a restore the device knows the file is back at the state it had
+// written at the save. The EMF+ clip is written as the steps it was set
+// by, each under the world-to-device matrix of its moment; the GDI clip as
+// the device pixels they came to.
 #pragma once
 
 #include <memory>
@@ -42,6 +44,8 @@ class RecordingDevice final : public Device {
                               const DrawContext& ctx) override;
   Gdiplus::Status onDrawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) override;
   Gdiplus::Status onFlush() override;
+  Gdiplus::Status onSaved(Gdiplus::GraphicsState token, const GraphicsSettings& now) override;
+  Gdiplus::Status onRestored(Gdiplus::GraphicsState token, const GraphicsSettings& now) override;
 
   // What the file says of the surface's settings.
   struct Written {
@@ -57,12 +61,17 @@ class RecordingDevice final : public Device {
     Gdiplus::InterpolationMode interpolationMode = Gdiplus::InterpolationModeDefault;
     Gdiplus::PixelOffsetMode pixelOffsetMode = Gdiplus::PixelOffsetModeDefault;
     INT originX = 0, originY = 0;
-    DeviceRegion clip;
+    ClipSteps clipSteps;  // null: the infinite clip
   };
 
-  Gdiplus::Status syncPlus(const GraphicsSettings& s);
+  // `smoothing`: the mode this draw uses instead of the surface's (text
+  // draws with the one its rendering hint asks for); Invalid: the surface's.
+  Gdiplus::Status syncPlus(const GraphicsSettings& s,
+                           Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeInvalid);
   Gdiplus::Status syncGdi(const GraphicsSettings& s);
-  Gdiplus::Status writePlusClip(const DeviceRegion& clip, const GraphicsSettings& s);
+  // The clip steps taken since `from` (or all of them after a reset).
+  Gdiplus::Status writePlusClip(const ClipSteps& from, const ClipSteps& to);
+  Gdiplus::Status writePlusPixels(const DeviceRegion& pixels, Gdiplus::CombineMode mode);
   Gdiplus::Status plusFill(const BrushObject& brush, emf::PlusFill* fill);
 
   // GDI objects: the brush and pen now selected, kept while the next draw
@@ -106,6 +115,7 @@ class RecordingDevice final : public Device {
   emf::EmfPlusWriter* plus_;
   bool gdi_;
   Written plusWritten_;
+  std::vector<std::pair<Gdiplus::GraphicsState, Written>> plusSaved_;
   bool gdiClipValid_ = false;
   DeviceRegion gdiClip_;
   uint32_t gdiFillMode_ = 0;

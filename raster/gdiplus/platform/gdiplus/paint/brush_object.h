@@ -1,6 +1,6 @@
-// The native objects behind GpBrush. Each brush paints premultiplied spans
-// in device space; the solid brush also says it is solid so that fills can
-// take the fast path.
+// The native objects behind GpBrush: descriptions of what a brush paints
+// (its kind and settings), which every device reads; the raster device
+// turns them into span sources, a recording device writes them.
 #pragma once
 
 #include <cstdint>
@@ -10,16 +10,6 @@
 #include "gdiplustypes.h"
 
 namespace qv {
-
-// What a fill paints with, in device pixels: premultiplied 0xAARRGGBB.
-class SpanSource {
- public:
-  virtual ~SpanSource() = default;
-  // True with the premultiplied colour when every pixel gets the same one.
-  virtual bool solidColor(uint32_t* pargb) const = 0;
-  // Colours of pixels (x .. x+len-1, y).
-  virtual void spanAt(int x, int y, int len, uint32_t* pargb) const = 0;
-};
 
 class BrushObject : public Object {
  public:

@@ -1,6 +1,6 @@
-// The native hatch brush and the spans it paints: a style's 8 x 8 pattern
-// in two colours, laid in device pixels from the rendering origin, so that
-// the world transform never turns or scales it.
+// The native hatch brush: a style's 8 x 8 pattern in two colours, laid in
+// device pixels from the rendering origin, so that the world transform
+// never turns or scales it.
 #pragma once
 
 #include <cstdint>
@@ -21,20 +21,6 @@ class HatchBrushObject : public BrushObject {
   Gdiplus::HatchStyle style;  // always a valid style
   Gdiplus::ARGB fore;
   Gdiplus::ARGB back;
-};
-
-// Pixel (x, y) takes bit ((x - originX) mod 8, (y - originY) mod 8) of the
-// pattern: the fore colour where it is set, the back colour elsewhere.
-class HatchSpanSource final : public SpanSource {
- public:
-  HatchSpanSource(const HatchBrushObject& brush, int originX, int originY);
-  bool solidColor(uint32_t* pargb) const override;
-  void spanAt(int x, int y, int len, uint32_t* pargb) const override;
-
- private:
-  uint8_t rows_[8];
-  uint32_t fore_, back_;  // premultiplied
-  int originX_, originY_;
 };
 
 }  // namespace qv

@@ -1,6 +1,6 @@
-// The native texture brush and the spans it paints: a tile of premultiplied
-// pixels (recoloured once, when the brush was made) laid through the brush
-// transform, then the world transform, and repeated by the wrap mode.
+// The native texture brush: a tile of premultiplied pixels (recoloured
+// once, when the brush was made) laid through the brush transform, then the
+// world transform, and repeated by the wrap mode.
 #pragma once
 
 #include <cstdint>
@@ -32,24 +32,6 @@ class TextureBrushObject : public BrushObject {
   std::shared_ptr<const TextureTile> tile;  // never null, never empty
   Gdiplus::WrapMode wrapMode;
   Matrix2D transform;  // tile space to world space; elements fit REALs
-};
-
-// Each device pixel's centre goes back through the inverse of brush
-// transform x device transform into tile space, and takes the tile pixel
-// it falls in (nearest sampling): wrapped by the mode, or transparent
-// outside the tile under WrapModeClamp.
-class TextureSpanSource final : public SpanSource {
- public:
-  // tileToDevice: the brush transform followed by world to device.
-  TextureSpanSource(const TextureBrushObject& brush, const Matrix2D& tileToDevice);
-  bool solidColor(uint32_t* pargb) const override;
-  void spanAt(int x, int y, int len, uint32_t* pargb) const override;
-
- private:
-  std::shared_ptr<const TextureTile> tile_;
-  Gdiplus::WrapMode wrap_;
-  Matrix2D deviceToTile_;
-  bool invertible_;
 };
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "image/pixel_format.h"
-#include "paint/brush_object.h"
+#include "raster/span_source.h"
 #include "raster/compositing.h"
 
 namespace qv::raster {

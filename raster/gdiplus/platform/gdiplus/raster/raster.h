@@ -12,10 +12,7 @@
 #include "gdiplustypes.h"
 #include "region/device_region.h"
 
-namespace qv {
-class PenObject;
-class SpanSource;
-}  // namespace qv
+#include "raster/span_source.h"
 
 namespace qv::raster {
 
@@ -75,8 +72,6 @@ struct StrokeStyle {
   Gdiplus::LineJoin join = Gdiplus::LineJoinMiter;
   double miterLimit = 10;  // raised to 1 when below
 };
-
-StrokeStyle strokeStyleOf(const PenObject& pen);
 
 // Appends to outline the closed polygons (device space, to be filled
 // non-zero) that a stroke of path paints. The path is mapped by pre first,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "paint/pen_object.h"
 #include "raster/fill_internal.h"
 #include "raster/pen_space.h"
 #include "raster/raster.h"
@@ -24,17 +23,6 @@ constexpr double kMaxArcDetail = 2e6;
 double asFloat(double v) { return std::fabs(v) < 1e30 ? double(float(v)) : v; }
 
 }  // namespace
-
-StrokeStyle strokeStyleOf(const PenObject& pen) {
-  StrokeStyle s;
-  // Pens keep negative widths as given; a stroke is as wide as their size.
-  s.width = std::fabs(pen.width);
-  s.startCap = pen.startCap;
-  s.endCap = pen.endCap;
-  s.join = pen.lineJoin;
-  s.miterLimit = pen.miterLimit;
-  return s;
-}
 
 Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const StrokeStyle& style,
                               const Matrix2D& toDevice, double tolerance, Contours* outline) {

@@ -9,6 +9,7 @@
 #include "geometry/path_builder.h"
 #include "geometry/path_object.h"
 #include "text/layout.h"
+#include "text/scratch_glyphs.h"
 #include "text/text_access.h"
 #include "core/failure.h"
 
@@ -17,27 +18,6 @@ using namespace qv::gdip;
 using namespace Gdiplus;
 
 namespace {
-
-// Laid-out glyphs of this thread; emptied after each call, kept grown.
-std::vector<text::PlacedGlyph>& glyphStore() {
-  thread_local std::vector<text::PlacedGlyph> v;
-  return v;
-}
-
-struct GlyphsInUse {
-  std::vector<text::PlacedGlyph>& v = glyphStore();
-  ~GlyphsInUse() { v.clear(); }
-};
-
-// The run of this thread's DrawString call; emptied after it.
-struct RunInUse {
-  OutlineRun& run = store();
-  ~RunInUse() { run.pieces.clear(); }
-  static OutlineRun& store() {
-    thread_local OutlineRun r;
-    return r;
-  }
-};
 
 bool rectUsable(const RectF* r) { return r && rectIsFinite(*r) && r->Width >= 0 && r->Height >= 0; }
 
@@ -54,24 +34,6 @@ const StringFormatObject& formatOr(const void* format, const StringFormatObject&
   return f ? *f : fallback;
 }
 
-// Draws with the smoothing that the text hint asks for, whatever the
-// surface's smoothing mode, and puts the mode back afterwards.
-class TextSmoothing {
- public:
-  explicit TextSmoothing(GraphicsObject& g) : g_(g), saved_(g.settings.smoothingMode) {
-    TextRenderingHint h = g.settings.textRenderingHint;
-    bool singleBit = h == TextRenderingHintSingleBitPerPixel || h == TextRenderingHintSingleBitPerPixelGridFit;
-    g.settings.smoothingMode = singleBit ? SmoothingModeNone : SmoothingModeAntiAlias;
-  }
-  ~TextSmoothing() { g_.settings.smoothingMode = saved_; }
-  TextSmoothing(const TextSmoothing&) = delete;
-  TextSmoothing& operator=(const TextSmoothing&) = delete;
-
- private:
-  GraphicsObject& g_;
-  SmoothingMode saved_;
-};
-
 }  // namespace
 
 extern "C" {
@@ -86,7 +48,7 @@ GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* str
     if (!f || !boundingBox || !textUsable(string, length, layoutRect, stringFormat, &units))
       return qv::fail(InvalidParameter);
     StringFormatObject fallback;
-    GlyphsInUse glyphs;
+    text::GlyphsInUse glyphs;
     text::Line line;
     text::layoutLine(string, units, *f->family, f->style, text::emInWorld(*f, g), *layoutRect,
                      formatOr(stringFormat, fallback), glyphs.v, line);
@@ -105,17 +67,8 @@ GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST WCHAR* string
     int units = 0;
     if (!f || !textUsable(string, length, layoutRect, stringFormat, &units)) return qv::fail(InvalidParameter);
     StringFormatObject fallback;
-    GlyphsInUse glyphs;
-    text::Line line;
-    text::layoutLine(string, units, *f->family, f->style, text::emInWorld(*f, g), *layoutRect,
-                     formatOr(stringFormat, fallback), glyphs.v, line);
-    ScratchPath path;
-    (*path).fillMode = FillModeWinding;
-    text::appendOutline(line, glyphs.v, f->style, *path);
-    TextSmoothing smoothing(g);
-    RunInUse run;
-    if (text::describeOutline(line, glyphs.v, f->style, run.run)) return fillRunOn(g, run.run, *path, b);
-    return fillOn(g, *path, b);
+    const TextDraw draw{string, units, *f, formatOr(stringFormat, fallback), *layoutRect, text::emInWorld(*f, g)};
+    return g.device->drawText(draw, b, drawContextOf(g));
   });
 }
 
@@ -130,7 +83,7 @@ GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT
         !textUsable(string, length, layoutRect, format, &units))
       return qv::fail(InvalidParameter);
     StringFormatObject fallback;
-    GlyphsInUse glyphs;
+    text::GlyphsInUse glyphs;
     text::Line line;
     text::layoutLine(string, units, *fam->data, style, emSize, *layoutRect, formatOr(format, fallback), glyphs.v,
                      line);

@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "device/raster_device.h"
+#include "raster_device/raster_device.h"
 #include "geometry/flatten.h"
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
@@ -223,7 +223,7 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
     p->opaque = b.format == PixelFormat32bppRGB;
     return Ok;
   }
-  prepareSource(b, area, a, Gdiplus::ColorAdjustTypeBitmap, &p->own);
+  preparedPixels(ImageSource{&b, a}, area, &p->own);
   p->width = area.Width;
   p->height = area.Height;
   p->originX = area.X;

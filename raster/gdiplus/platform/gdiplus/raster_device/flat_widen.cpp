@@ -17,6 +17,7 @@
 #include "paint/pen_object.h"
 #include "raster/raster.h"
 #include "raster/widened_outlines.h"
+#include "raster_device/pen_stroke.h"
 #include "core/failure.h"
 
 using namespace qv;
@@ -59,7 +60,7 @@ GpStatus WINGDIPAPI GdipWidenPath(GpPath* nativePath, GpPen* pen, GpMatrix* matr
     }
     if (!isFiniteNumber(flatness) || flatness < 0) return qv::fail(InvalidParameter);
     if (path->data.empty()) return Ok;
-    const raster::StrokeStyle style = raster::strokeStyleOf(*p);
+    const raster::StrokeStyle style = strokeStyleOf(*p);
     const double tolerance = std::max(double(flatness), kFinestFlatness);
     // The glyphs of a text path widen one cached glyph at a time.
     if (const OutlineRun* run = currentRun(path->data))

@@ -25,6 +25,7 @@ class RasterDevice : public Device {
   Gdiplus::Status onFillRects(const Gdiplus::RectF* rects, int count, const BrushObject& brush,
                               const DrawContext& ctx) override;
   Gdiplus::Status onDrawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) override;
+  Gdiplus::Status onMakeDc(float dpiX, float dpiY, HDC* dc) override;
 
   PixelView target_;
   Gdiplus::PixelFormat format_;

@@ -1,4 +1,4 @@
-#include "device/outline_masks.h"
+#include "raster_device/outline_masks.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,10 +1,11 @@
-#include "paint/span_source.h"
+#include "raster_device/brush_spans.h"
 
 #include <algorithm>
 
+#include "device/pixel_offset.h"
 #include "image/pixel_format.h"
-#include "paint/hatch_brush.h"
-#include "paint/texture_brush.h"
+#include "raster_device/hatch_spans.h"
+#include "raster_device/texture_spans.h"
 
 namespace qv {
 
@@ -13,19 +14,6 @@ SolidSpanSource::SolidSpanSource(Gdiplus::ARGB straight) : premultiplied_(premul
 void SolidSpanSource::spanAt(int, int, int len, uint32_t* pargb) const {
   if (len > 0) std::fill(pargb, pargb + len, premultiplied_);
 }
-
-namespace {
-
-// Where geometry lands in device pixels: the half-pixel offset modes move
-// it as the raster device moves shapes, so that textures stay on them.
-Matrix2D geometryToDevice(const DrawContext& ctx) {
-  Gdiplus::PixelOffsetMode m = ctx.settings.pixelOffsetMode;
-  if (m == Gdiplus::PixelOffsetModeHalf || m == Gdiplus::PixelOffsetModeHighQuality)
-    return ctx.worldToDevice.then(Matrix2D::translation(-0.5, -0.5));
-  return ctx.worldToDevice;
-}
-
-}  // namespace
 
 // The brush's own class decides, not its type(): a brush that only says it
 // is a hatch or texture has no pattern or tile to paint with.

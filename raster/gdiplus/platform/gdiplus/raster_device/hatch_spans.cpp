@@ -1,4 +1,4 @@
-#include "paint/hatch_brush.h"
+#include "raster_device/hatch_spans.h"
 
 #include "image/pixel_format.h"
 #include "paint/hatch_patterns.h"

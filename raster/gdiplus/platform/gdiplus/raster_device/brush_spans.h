@@ -7,6 +7,7 @@
 
 #include "device/device.h"
 #include "paint/brush_object.h"
+#include "raster/span_source.h"
 
 namespace qv {
 

@@ -1,8 +1,10 @@
-#include "device/raster_device.h"
+#include "raster_device/raster_device.h"
 
 #include <algorithm>
 
+#include "device/devices.h"
 #include "image/pixel_format.h"
+#include "win32/win32_internal.h"
 #include "core/failure.h"
 
 namespace qv {
@@ -26,6 +28,15 @@ Gdiplus::Status RasterDevice::onClear(Gdiplus::ARGB color, const GraphicsSetting
       std::fill(target_.row(y) + boxes[i].x1, target_.row(y) + boxes[i].x2, px);
   pixman_region32_fini(&area);
   return Gdiplus::Ok;
+}
+
+Gdiplus::Status RasterDevice::onMakeDc(float dpiX, float dpiY, HDC* dc) {
+  *dc = win32::createDcOver(target_, dpiX, dpiY);
+  return *dc ? Gdiplus::Ok : qv::fail(Gdiplus::OutOfMemory);
+}
+
+std::unique_ptr<Device> makeDevice(const PixelTarget& target) {
+  return std::make_unique<RasterDevice>(target.pixels, target.format);
 }
 
 }  // namespace qv

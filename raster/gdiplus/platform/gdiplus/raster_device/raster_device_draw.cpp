@@ -7,12 +7,14 @@
 #include <new>
 #include <vector>
 
-#include "device/outline_masks.h"
-#include "device/raster_device.h"
+#include "raster_device/outline_masks.h"
+#include "raster_device/pen_stroke.h"
+#include "raster_device/raster_device.h"
+#include "device/pixel_offset.h"
 #include "geometry/flatten.h"
 #include "paint/brush_object.h"
 #include "paint/pen_object.h"
-#include "paint/span_source.h"
+#include "raster_device/brush_spans.h"
 #include "raster/raster.h"
 #include "raster/widened_outlines.h"
 #include "core/failure.h"
@@ -23,15 +25,6 @@ namespace {
 
 using Gdiplus::Ok;
 using Gdiplus::Status;
-
-// World to device with the pixel offset mode: the half-pixel modes move
-// geometry so that pixel (i, j) covers [i, i + 1) x [j, j + 1).
-Matrix2D deviceMatrix(const DrawContext& ctx) {
-  Gdiplus::PixelOffsetMode m = ctx.settings.pixelOffsetMode;
-  if (m == Gdiplus::PixelOffsetModeHalf || m == Gdiplus::PixelOffsetModeHighQuality)
-    return ctx.worldToDevice.then(Matrix2D::translation(-0.5, -0.5));
-  return ctx.worldToDevice;
-}
 
 raster::FillRule ruleOf(Gdiplus::FillMode mode) {
   return mode == Gdiplus::FillModeWinding ? raster::FillRule::Winding : raster::FillRule::Alternate;
@@ -71,7 +64,7 @@ Status RasterDevice::onFillPath(const PathData& path, const BrushObject& brush, 
     Status s = paintOf(brush, ctx, &source, &paint);
     if (s != Ok) return s;
     raster::ScratchContours shape;
-    flattenPath(path, deviceMatrix(ctx), kFlatness, &*shape);
+    flattenPath(path, geometryToDevice(ctx), kFlatness, &*shape);
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
     return raster::fillContours(*shape, ruleOf(path.fillMode), ctx.antialias(), paint, target);
   });
@@ -144,7 +137,7 @@ Status RasterDevice::onFillRun(const OutlineRun& run, const PathData& path, cons
     Status s = paintOf(brush, ctx, &source, &paint);
     if (s != Ok) return s;
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
-    if (!paintRunMasks(run, deviceMatrix(ctx), ruleOf(path.fillMode), paint, target, &s))
+    if (!paintRunMasks(run, geometryToDevice(ctx), ruleOf(path.fillMode), paint, target, &s))
       return onFillPath(path, brush, ctx);
     return s;
   });
@@ -156,8 +149,8 @@ Status RasterDevice::onStrokeRun(const OutlineRun& run, const PathData& path, co
                                  const DrawContext& ctx) {
   if (!ctx.antialias()) return onStrokePath(path, pen, ctx);
   return orOutOfMemory([&] {
-    const Matrix2D toDevice = deviceMatrix(ctx);
-    const raster::StrokeStyle style = raster::strokeStyleOf(pen);
+    const Matrix2D toDevice = geometryToDevice(ctx);
+    const raster::StrokeStyle style = strokeStyleFor(pen, ctx);
     double tolerance = 0;
     if (!raster::strokeWidensInWorld(toDevice, style, kFlatness, &tolerance)) return onStrokePath(path, pen, ctx);
     thread_local OutlineRun widened;
@@ -176,7 +169,7 @@ Status RasterDevice::onStrokeRun(const OutlineRun& run, const PathData& path, co
 Status RasterDevice::onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
   return orOutOfMemory([&] {
     raster::ScratchContours outline;
-    Status s = raster::strokeOutline(path, Matrix2D(), raster::strokeStyleOf(pen), deviceMatrix(ctx), kFlatness,
+    Status s = raster::strokeOutline(path, Matrix2D(), strokeStyleFor(pen, ctx), geometryToDevice(ctx), kFlatness,
                                      &*outline);
     if (s != Ok) return s;
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
@@ -192,7 +185,7 @@ Status RasterDevice::onFillRects(const Gdiplus::RectF* rects, int count, const B
     raster::Paint paint;
     Status s = paintOf(brush, ctx, &source, &paint);
     if (s != Ok) return s;
-    const Matrix2D m = deviceMatrix(ctx);
+    const Matrix2D m = geometryToDevice(ctx);
     const bool axisAligned = m.m12 == 0 && m.m21 == 0;
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
     raster::ScratchContours corners;

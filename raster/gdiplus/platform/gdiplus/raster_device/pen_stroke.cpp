@@ -1,0 +1,26 @@
+#include "raster_device/pen_stroke.h"
+
+#include <cmath>
+
+#include "device/pen_width.h"
+
+namespace qv {
+
+raster::StrokeStyle strokeStyleOf(const PenObject& pen) {
+  raster::StrokeStyle s;
+  // Pens keep negative widths as given; a stroke is as wide as their size.
+  s.width = std::fabs(pen.width);
+  s.startCap = pen.startCap;
+  s.endCap = pen.endCap;
+  s.join = pen.lineJoin;
+  s.miterLimit = pen.miterLimit;
+  return s;
+}
+
+raster::StrokeStyle strokeStyleFor(const PenObject& pen, const DrawContext& ctx) {
+  raster::StrokeStyle s = strokeStyleOf(pen);
+  s.width = std::fabs(penWidthInWorld(pen, ctx));
+  return s;
+}
+
+}  // namespace qv

@@ -1,0 +1,17 @@
+// Pens as the raster module strokes them.
+#pragma once
+
+#include "device/device.h"
+#include "paint/pen_object.h"
+#include "raster/raster.h"
+
+namespace qv {
+
+// The pen as it was set: its width counts in whatever space the path is
+// stroked in (GdipWidenPath's).
+raster::StrokeStyle strokeStyleOf(const PenObject& pen);
+
+// The pen on a surface: its width in world units (penWidthInWorld).
+raster::StrokeStyle strokeStyleFor(const PenObject& pen, const DrawContext& ctx);
+
+}  // namespace qv
