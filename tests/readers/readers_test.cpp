@@ -289,16 +289,17 @@ SceneParts parts(bool translucent, bool image, bool hatch) {
 
 // What each reader is given, by what it was seen to honour: LibreOffice's
 // EMF+ player draws translucency and images but fills a hatch brush with its
-// back colour alone; its GDI player fills a hatch with one solid colour; no
-// GDI record carries translucency, so neither GDI player gets the veil;
-// Inkscape draws GDI hatches and opaque images.
+// back colour alone; no GDI record carries translucency, so neither GDI
+// player gets the veil; the GDI records give LibreOffice a hatch as its mean
+// colour (which 8 x 8 cell means cannot tell from the 8-pixel pattern) and
+// Inkscape the pattern itself.
 INSTANTIATE_TEST_SUITE_P(
     Scene, Readers,
     ::testing::Values(
         ReaderCase{"LibreOfficeEmfPlus", Gdiplus::EmfTypeEmfPlusOnly, false, false, parts(true, true, false)},
         ReaderCase{"LibreOfficeDual", Gdiplus::EmfTypeEmfPlusDual, false, false, parts(true, true, false)},
-        ReaderCase{"LibreOfficeGdiFallback", Gdiplus::EmfTypeEmfPlusDual, true, false, parts(false, true, false)},
-        ReaderCase{"LibreOfficeGdiOnly", Gdiplus::EmfTypeEmfOnly, false, false, parts(false, true, false)},
+        ReaderCase{"LibreOfficeGdiFallback", Gdiplus::EmfTypeEmfPlusDual, true, false, parts(false, true, true)},
+        ReaderCase{"LibreOfficeGdiOnly", Gdiplus::EmfTypeEmfOnly, false, false, parts(false, true, true)},
         ReaderCase{"InkscapeGdiOnly", Gdiplus::EmfTypeEmfOnly, false, true, parts(false, true, true)},
         ReaderCase{"InkscapeDual", Gdiplus::EmfTypeEmfPlusDual, false, true, parts(false, true, true)}),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
