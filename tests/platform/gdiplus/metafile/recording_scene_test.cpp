@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "platform/gdiplus/metafile/recording_test_support.h"
@@ -263,19 +264,38 @@ TEST_P(RecordingSceneTest, ObjectSlotsAreReusedAcrossDraws) {
     EXPECT_LE(u16at(b, 56), 3u);
     EXPECT_EQ(countRecords(p, kCreateDibPatternBrush), 200u);  // one each time the brush changes
   }
-  // EMF+: the hatch, texture and pen objects, defined once each; paths in
-  // a bounded set of slots.
+  // EMF+: the hatch, texture and pen objects, defined once each while they
+  // stay in use; 120 different paths go through the 64 slots, so slots are
+  // redefined; a path drawn again while its slot holds it is not.
   if (type != Gdiplus::EmfTypeEmfOnly) {
-    std::set<uint16_t> slots;
-    size_t brushes = 0;
+    std::map<uint16_t, int> definitions;
+    size_t brushes = 0, pens = 0, paths = 0;
     for (const PlusRecord& r : p.plus)
       if (r.type == kPlusObject) {
-        slots.insert(r.flags & 0xFF);
-        if (((r.flags >> 8) & 0x7F) == 1) ++brushes;
+        ++definitions[r.flags & 0xFF];
+        int kind = (r.flags >> 8) & 0x7F;
+        brushes += kind == 1, pens += kind == 2, paths += kind == 3;
       }
     EXPECT_EQ(brushes, 2u);
-    EXPECT_LE(slots.size(), 64u);
+    EXPECT_EQ(pens, 1u);
+    EXPECT_GT(paths, 64u);
+    EXPECT_LE(paths, 400u);
+    int redefined = 0;
+    for (const auto& d : definitions) redefined += d.second > 1;
+    EXPECT_GT(redefined, 0);
   }
+}
+
+TEST_P(RecordingSceneTest, TheSameShapeAgainReusesItsObjects) {
+  const int type = GetParam();
+  if (type == Gdiplus::EmfTypeEmfOnly) GTEST_SKIP() << "GDI-only files hold no EMF+ objects";
+  Paint paint;
+  std::vector<uint8_t> b = recordBytes(ref_.dc(), type, [&](GpGraphics* g) {
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(GdipFillEllipseI(g, paint.hatch, 3, 3, 20, 10), Ok);
+  });
+  ParsedEmf p = parseEmf(b);
+  EXPECT_EQ(countPlus(p, kPlusObject), 2u);  // the brush and the path, once
+  EXPECT_EQ(countPlus(p, kPlusFillPath), 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEmfType, RecordingSceneTest,
@@ -389,6 +409,28 @@ TEST_F(RecordingFileTest, MetafileDisposedWhileItsGraphicsLivesEndsWithTheGraphi
   std::vector<uint8_t> b = readFile(path);
   expectSoundFile(b, Gdiplus::EmfTypeEmfPlusDual);
   EXPECT_EQ(countPlus(parseEmf(b), kPlusFillRects), 1u);
+}
+
+// Names beyond ASCII reach the file system as UTF-8; a lone surrogate is
+// no name.
+TEST_F(RecordingFileTest, WideNamesAreUtf8OnDisk) {
+  const char16_t name[] = u"/Kai\u00e9 \U0001F5FA.emf";
+  std::u16string path = wide(dir_) + name;
+  GpMetafile* m = nullptr;
+  ASSERT_EQ(GdipRecordMetafileFileName(path.c_str(), ref_.dc(), Gdiplus::EmfTypeEmfOnly, nullptr,
+                                       Gdiplus::MetafileFrameUnitGdi, nullptr, &m),
+            Ok);
+  EXPECT_EQ(GdipDisposeImage(m), Ok);
+  EXPECT_TRUE(exists(dir_ + "/Kai\xC3\xA9 \xF0\x9F\x97\xBA.emf"));
+  std::u16string lone = wide(dir_) + u"/a";
+  lone.push_back(char16_t(0xD800));
+  lone += u".emf";
+  m = reinterpret_cast<GpMetafile*>(uintptr_t(1));
+  EXPECT_EQ(GdipRecordMetafileFileName(lone.c_str(), ref_.dc(), Gdiplus::EmfTypeEmfOnly, nullptr,
+                                       Gdiplus::MetafileFrameUnitGdi, nullptr, &m),
+            Gdiplus::InvalidParameter);
+  EXPECT_EQ(m, nullptr);
+  EXPECT_EQ(entries(dir_), 1u);
 }
 
 TEST_F(RecordingFileTest, UnwritableNamesFailAtRecordTimeAndLeaveWhatWasThere) {

@@ -334,3 +334,30 @@ TEST_F(RecordingStateTest, PensKeepWidthUnitCapsJoinsAndMiterLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The half-pixel offset modes move GDI geometry as they move the raster
+// device's: pixel (i, j) then covers [i, i + 1).
+TEST_F(RecordingStateTest, GdiGeometryFollowsThePixelOffsetMode) {
+  GpSolidFill* b = solid(0xFF000000);
+  for (auto mode : {Gdiplus::PixelOffsetModeNone, Gdiplus::PixelOffsetModeHalf}) {
+    SCOPED_TRACE(int(mode));
+    Recorded r = record(Gdiplus::EmfTypeEmfOnly, [&](GpGraphics* g) {
+      EXPECT_EQ(GdipSetPixelOffsetMode(g, mode), Ok);
+      EXPECT_EQ(GdipFillRectangle(g, b, 0.5f, 2.5f, 10, 10), Ok);
+    });
+    const EmfRecord* move = nullptr;
+    for (const EmfRecord& e : r.parsed.records)
+      if (e.type == 27 && !move) move = &e;
+    ASSERT_NE(move, nullptr);
+    int shift = mode == Gdiplus::PixelOffsetModeHalf ? 8 : 0;  // sixteenths of a pixel
+    EXPECT_EQ(i32at(r.bytes, move->offset + 8), 8 - shift);
+    EXPECT_EQ(i32at(r.bytes, move->offset + 12), 40 - shift);
+    // Bounds: the pixel centres inside.
+    EXPECT_EQ(i32at(r.bytes, 8), mode == Gdiplus::PixelOffsetModeHalf ? 0 : 1);
+    EXPECT_EQ(i32at(r.bytes, 16), mode == Gdiplus::PixelOffsetModeHalf ? 9 : 10);
+  }
+}
+
+}  // namespace

@@ -127,7 +127,10 @@ GpStatus finishedRecording(GpMetafile* metafile, Recording** out) {
   MetafileObject* m = lookup<MetafileObject>(metafile);
   if (!m) return qv::fail(InvalidParameter);
   Recording& r = *m->recording;
-  if (r.phase() == Recording::Phase::Open) r.finish();
+  if (r.phase() == Recording::Phase::Open) {
+    GpStatus s = r.finish();
+    if (s != Ok) return qv::fail(s);
+  }
   if (r.phase() != Recording::Phase::Finished) return qv::fail(Gdiplus::WrongState);
   if (r.status() != Ok) return qv::fail(r.status());
   *out = &r;

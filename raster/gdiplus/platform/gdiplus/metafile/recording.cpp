@@ -118,10 +118,12 @@ Status Recording::finish() {
       emf_->setFrame(frameOf(px, Gdiplus::MetafileFrameUnitPixel, dpiX_, dpiY_));
     }
   }
+  // Not reported here: the Graphics or metafile going away succeeds, and
+  // the failure is answered when the picture is asked for.
   Status s = emf_->finish();
   if (s != Ok) {
     finishStatus_ = s;
-    return qv::fail(s);
+    return s;
   }
   size_ = emf_->sink().size();
   records_ = emf_->recordCount();

@@ -61,7 +61,7 @@ class Recording {
   void beginDrawing() { phase_ = Phase::Recording; }
   // Ends the recording: measures the frame when none was given, writes the
   // end records, patches the header and commits the sink. Later calls
-  // answer the first call's status.
+  // answer the first call's status. Failures are the caller's to report.
   Gdiplus::Status finish();
   Gdiplus::Status status() const { return finishStatus_ != Gdiplus::Ok ? finishStatus_ : emf_->status(); }
 

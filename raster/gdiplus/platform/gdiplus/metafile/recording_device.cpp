@@ -9,6 +9,7 @@
 #include "geometry/units.h"
 #include "image/bitmap_object.h"
 #include "device/image_source.h"
+#include "device/pixel_offset.h"
 #include "paint/hatch_brush.h"
 #include "paint/hatch_patterns.h"
 #include "paint/pen_object.h"
@@ -580,9 +581,16 @@ Status RecordingDevice::gdiFillDevicePath(const emf::RectL& bounds, const Graphi
 // ---- drawing --------------------------------------------------------------
 
 Status RecordingDevice::onClear(Gdiplus::ARGB color, const GraphicsSettings& s) {
-  // The clear covers the clip, or the whole reference device.
+  // The clear covers the clip, or the whole reference device and frame.
   const emf::ReferenceDevice& d = rec_->device();
   double x0 = 0, y0 = 0, x1 = d.widthPx - 1, y1 = d.heightPx - 1;
+  const emf::RectL& f = rec_->header().frame;
+  if (f.right >= f.left && f.bottom >= f.top) {
+    x0 = std::min(x0, std::floor(f.left * rec_->dpiX() / 2540.0));
+    y0 = std::min(y0, std::floor(f.top * rec_->dpiY() / 2540.0));
+    x1 = std::max(x1, std::ceil((f.right + 1) * rec_->dpiX() / 2540.0) - 1);
+    y1 = std::max(y1, std::ceil((f.bottom + 1) * rec_->dpiY() / 2540.0) - 1);
+  }
   if (!s.clip.isInfinite()) {
     int32_t cx, cy, cw, ch;
     s.clip.bounds(&cx, &cy, &cw, &ch);
@@ -610,7 +618,7 @@ Status RecordingDevice::onClear(Gdiplus::ARGB color, const GraphicsSettings& s) 
 }
 
 Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) {
-  toDevice(path, ctx.worldToDevice);
+  toDevice(path, geometryToDevice(ctx));
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const emf::PointF& p : points_) {
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
@@ -633,7 +641,7 @@ Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brus
 }
 
 Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
-  toDevice(path, ctx.worldToDevice);
+  toDevice(path, geometryToDevice(ctx));
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const emf::PointF& p : points_) {
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
@@ -690,7 +698,7 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
     box.types.insert(box.types.end(), {0, 1, 1, 0x81});
   }
   if (box.empty()) return Ok;
-  toDevice(box, ctx.worldToDevice);
+  toDevice(box, geometryToDevice(ctx));
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   for (const emf::PointF& p : points_) {
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
