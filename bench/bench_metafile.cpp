@@ -3,7 +3,8 @@
 //   - MapRecording/<kind>/<memory|file>: each iteration draws the map once
 //     on the bitmap and records it once (the order alternating), and
 //     reports both times and record_per_raster, their ratio; the target is
-//     0.5 or less. File recordings report the file's size in bytes.
+//     0.5 or less, and the recording's processor time. File recordings
+//     report the file's size in bytes.
 //   - MapRecordingPeakMemory/<copies>: a child process records the map
 //     drawn `copies` times over into one file and reports its peak resident
 //     memory above what it held before the recording; a recording that
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,6 +62,12 @@ const char* kindName(int emfType) {
   }
 }
 
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void MapRecording(benchmark::State& state) {
   const int emfType = int(state.range(0));
   const bool toFile = state.range(1) != 0;
@@ -73,14 +81,20 @@ void MapRecording(benchmark::State& state) {
     if (facade) DestroyGdiPlus(facade);
     return;
   }
+  double recordCpuMs = 0;
   const qvbench::PairedTimes t = qvbench::timeBothWays(state, 1, 1, [&](bool raster, int, int) {
     if (raster) return qvmap::renderMap(*facade, canvas.dc()) == 0 ? 0 : 1;
+    const double cpu0 = threadCpuMs();
     const qvmap::RecordAnswer a = qvmap::recordMap(*facade, toFile ? path.c_str() : nullptr, emfType, canvas.dc());
+    recordCpuMs += threadCpuMs() - cpu0;
     return a.started && a.failures == 0 && a.status == 0 ? 0 : 1;
   });
   state.counters["raster_ms"] = t.firstMs;
   state.counters["record_ms"] = t.secondMs;
   state.counters["record_per_raster"] = t.firstMs > 0 ? t.secondMs / t.firstMs : 0;
+  // What the recording spends on the processor; the rest of record_ms is
+  // waiting, for a file mostly on the disk's flush before the rename.
+  state.counters["record_cpu_ms"] = recordCpuMs / double(state.iterations());
   if (toFile) {
     std::error_code e;
     state.counters["bytes"] = double(fs::file_size(path, e));
