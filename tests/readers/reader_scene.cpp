@@ -63,6 +63,23 @@ int drawScene(QVGdiPlus& facade, Gdiplus::Graphics* surface, const SceneParts& p
   check(facade.DrawRect(&frame, surface, ink));
   check(facade.DrawLine(20, 225, 300, 225, surface, ink));
 
+  // A disc seen through a clip: a rectangle intersected with an L-shaped
+  // region of two rectangles.
+  Gdiplus::Brush* plum = solid(0xFF8040A0u);
+  {
+    HRGN bar = CreateRectRgn(20, 236, 120, 250), post = CreateRectRgn(20, 236, 50, 274);
+    CombineRgn(bar, bar, post, RGN_OR);
+    const Rect window(20, 236, 100, 38);
+    facade.SetClipRect(surface, &window, bar, 0);
+    const Rect disc(0, 220, 140, 80);
+    check(facade.FillEllipse(&disc, surface, plum));
+    facade.ResetClip(surface);
+    DeleteObject(bar);
+    DeleteObject(post);
+  }
+  const Rect arcBox(250, 236, 60, 36);
+  check(facade.DrawArc(&arcBox, 310, 254, 250, 254, surface, ink));  // the upper half, counter-clockwise
+
   Gdiplus::Brush* hatch = nullptr;
   if (parts.hatch) {
     const QVColor fore = 0xFF204080u, back = 0xFFFFFFFFu;
@@ -97,10 +114,11 @@ int drawScene(QVGdiPlus& facade, Gdiplus::Graphics* surface, const SceneParts& p
     check(facade.CreateFont(&lf, surface, &font) != nullptr);
     text = solid(0xFF202060u);
     check(facade.DrawText(24, 140, "Quarvel 42", -1, 0, surface, font, text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    check(facade.DrawText(160, 272, "Tilt", -1, 150, surface, font, text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
   }
 
   facade.DeleteFont(&font);
-  for (Gdiplus::Brush** b : {&ground, &blue, &green, &orange, &hatch, &veil, &text}) facade.DeleteBrush(b);
+  for (Gdiplus::Brush** b : {&ground, &blue, &green, &orange, &plum, &hatch, &veil, &text}) facade.DeleteBrush(b);
   facade.DeletePen(&red);
   facade.DeletePen(&ink);
   delete image;
