@@ -230,6 +230,17 @@ TEST_F(Metafiles, MemoryRecordingsWriteNothingAndFilesAreCompleteAtTheEnd) {
     unsetenv("TMPDIR");
 }
 
+// The host's file name is ANSI text: "Z\xFCrich" in Windows-1252 is the
+// file "Zürich.emf" on disk, named in UTF-8.
+TEST_F(Metafiles, FileNamesAreConvertedFromTheAnsiCodePage) {
+  ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string ansi = (dir.path() / "Z\xFCrich.emf").string();
+  ASSERT_TRUE(begin(ansi.c_str(), Rect(0, 0, 63, 47)));
+  EXPECT_TRUE(end());
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"Z\xC3\xBCrich.emf"});
+}
+
 // Every way BeginMetafile answers false: which variables hold objects, what
 // their last statuses say, and that no file is left; EndMetafile then
 // releases everything and answers true.
