@@ -499,3 +499,34 @@ TEST_F(RecordingFileTest, FullDiskLeavesThePreviousFile) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t objectsOfKind(const ParsedEmf& p, int kind) {
+  size_t n = 0;
+  for (const PlusRecord& r : p.plus) n += r.type == kPlusObject && ((r.flags >> 8) & 0x7F) == kind;
+  return n;
+}
+
+// An image drawn again while its slot holds it is not written again; one
+// whose slot went to other objects meanwhile is; changed pixels are a new
+// image.
+TEST_F(RecordingTest, ImagesAreWrittenOncePerSlotLife) {
+  Paint paint;
+  std::vector<uint8_t> b = recordBytes(ref_.dc(), Gdiplus::EmfTypeEmfPlusOnly, [&](GpGraphics* g) {
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, i, 0, 8, 8), Ok);
+    for (int i = 0; i < 70; ++i) EXPECT_EQ(GdipDrawLineI(g, paint.pen, 0, i, 50, 0), Ok);  // 70 paths
+    EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, 0, 0, 8, 8), Ok);
+    EXPECT_EQ(GdipBitmapSetPixel(paint.bitmap, 1, 1, 0xFF00FF00), Ok);
+    EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, 0, 0, 8, 8), Ok);
+    EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, 9, 0, 8, 8), Ok);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(GdipFillRectangleI(g, paint.texture, i, 0, 8, 8), Ok);
+  });
+  ParsedEmf p = parseEmf(b);
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(objectsOfKind(p, 5), 3u);  // first, after eviction, changed pixels
+  EXPECT_EQ(objectsOfKind(p, 1), 1u);  // the texture brush, once
+  EXPECT_EQ(countPlus(p, kPlusDrawImagePoints), 53u);
+}
+
+}  // namespace

@@ -100,18 +100,24 @@ RecordingDevice::RecordingDevice(std::shared_ptr<Recording> recording)
 }
 
 RecordingDevice::~RecordingDevice() {
-  // Objects of our own are not left selected at the end of the picture.
-  if (gdi_ && emf_.status() == Ok) {
-    if (penIh_) {
-      emf_.selectObject(kNullPen);
-      emf_.deleteObject(penIh_);
+  // Destructors do not throw: a recording that runs out of memory here
+  // fails, and answers so when its picture is asked for.
+  try {
+    // Objects of our own are not left selected at the end of the picture.
+    if (gdi_ && emf_.status() == Ok) {
+      if (penIh_) {
+        emf_.selectObject(kNullPen);
+        emf_.deleteObject(penIh_);
+      }
+      if (brushIh_) {
+        emf_.selectObject(kNullBrush);
+        emf_.deleteObject(brushIh_);
+      }
     }
-    if (brushIh_) {
-      emf_.selectObject(kNullBrush);
-      emf_.deleteObject(brushIh_);
-    }
+    rec_->finish();
+  } catch (...) {
+    rec_->abandon(Gdiplus::OutOfMemory);
   }
-  rec_->finish();
 }
 
 Status RecordingDevice::fail(Status s) { return s == Ok ? Ok : qv::fail(s); }
@@ -247,7 +253,18 @@ Status RecordingDevice::writePlusClip(const ClipSteps& from, const ClipSteps& to
     if (st != Ok) break;
     switch (c.kind) {
       case ClipStep::Kind::Rect:
-        st = plus_->setClipRect(c.mode, {c.rect.X, c.rect.Y, c.rect.Width, c.rect.Height});
+        if (c.worldToDevice.m12 == 0 && c.worldToDevice.m21 == 0) {
+          st = plus_->setClipRect(c.mode, {c.rect.X, c.rect.Y, c.rect.Width, c.rect.Height});
+        } else {
+          // A turned rectangle as its outline: LibreOffice sets a clip
+          // rectangle as if the transform had no turn.
+          const float l = c.rect.X, t = c.rect.Y, r = c.rect.X + c.rect.Width, b = c.rect.Y + c.rect.Height;
+          const emf::PointF corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+          const uint8_t types[4] = {0, 1, 1, 0x81};
+          uint8_t id = 0;
+          st = plus_->path({corners, types, 4}, &id);
+          if (st == Ok) st = plus_->setClipPath(c.mode, id);
+        }
         break;
       case ClipStep::Kind::Path: {
         uint8_t id = 0;
@@ -295,6 +312,7 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMo
   });
   step(s.textRenderingHint != w.textRenderingHint,
        [&] { return plus_->setTextRenderingHint(s.textRenderingHint); });
+  step(s.textContrast != w.textContrast, [&] { return plus_->setTextContrast(s.textContrast); });
   step(s.interpolationMode != w.interpolationMode,
        [&] { return plus_->setInterpolationMode(s.interpolationMode); });
   step(s.pixelOffsetMode != w.pixelOffsetMode, [&] { return plus_->setPixelOffsetMode(s.pixelOffsetMode); });
