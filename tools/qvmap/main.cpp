@@ -1,14 +1,12 @@
-// qvmap -o FILE.png | qvmap OUTDIR, with [--emf FILE.emf] [--emf-type T]
+// qvmap [options] -o FILE.png|FILE.emf | qvmap [options] OUTDIR
 //
-// Renders the sample map (1024 x 768) through the library's exported
-// functions and its drawing facade, as a host does, into a DIB section, and
-// writes it as PNG: to FILE.png, or to OUTDIR/map.png. --emf (or -o with a
-// .emf name) also records the same map as an enhanced metafile through the
-// facade's BeginMetafile; --emf-type emf|emfplus|dual picks its kind (dual
-// by default).
+// Renders the sample map through the library's exported functions and its
+// drawing facade, as a host does, into a DIB section, and writes it in the
+// kind its name's extension asks for; a metafile (-o FILE.emf, or --emf
+// FILE beside the picture) is the same map recorded through the facade's
+// BeginMetafile, with the DC as the reference device. Exit status: 0 done, 1 failure, 2 bad
+// usage. Every error is one line on standard error, with its reason.
 #include <cstdio>
-#include <cctype>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,98 +14,110 @@
 #include "exports/qvgdiplus.h"
 #include "map_metafile.h"
 #include "map_scene.h"
+#include "options.h"
+#include "output_kind.h"
 #include "png_write.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: qvmap -o FILE.png [--emf FILE.emf] [--emf-type emf|emfplus|dual]\n"
-               "       qvmap -o FILE.emf [--emf-type emf|emfplus|dual]\n"
-               "       qvmap OUTDIR    (writes OUTDIR/map.png)\n");
-  return 2;
-}
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
 
-bool endsWith(const std::string& s, const char* tail) {
-  const size_t n = std::strlen(tail);
-  if (s.size() < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
-  return true;
-}
-
-// Records the map into `path`; the reference device is the canvas's DC.
-bool writeMetafile(QVGdiPlus& facade, const std::string& path, int emfType, HDC referenceDC) {
-  const qvmap::RecordAnswer answer = qvmap::recordMap(facade, path.c_str(), emfType, referenceDC);
-  if (!answer.started) {
-    std::fprintf(stderr, "qvmap: cannot record %s (status %d)\n", path.c_str(), answer.status);
-    return false;
-  }
-  if (answer.failures > 0 || answer.status != 0) {
-    std::fprintf(stderr, "qvmap: recorded %s, but %d drawing operations failed (status %d)\n", path.c_str(),
-                 answer.failures, answer.status);
-    return false;
-  }
-  std::printf("qvmap: wrote %s\n", path.c_str());
-  return true;
+int badUsage(const std::string& error) {
+  std::fprintf(stderr, "qvmap: %s (try qvmap --help)\n", error.c_str());
+  return kBadUsage;
 }
 
 // The DC's bitmap is 32-bit RGB: its fourth byte is not alpha, so the
 // picture is written opaque.
-bool writeOpaquePng(const std::string& path, const qvmap::DibCanvas& canvas) {
+bool writeOpaquePng(const std::string& path, const qvmap::DibCanvas& canvas, int dpi, std::string* error) {
   const size_t count = size_t(canvas.width()) * size_t(canvas.height());
   std::vector<uint32_t> opaque(canvas.pixels(), canvas.pixels() + count);
   for (uint32_t& p : opaque) p |= 0xFF000000u;
-  return qvpng::writePng(path, opaque.data(), canvas.width(), canvas.height(), canvas.width() * 4);
+  return qvpng::writePng(path, opaque.data(), canvas.width(), canvas.height(), canvas.width() * 4, dpi, error);
+}
+
+bool writePicture(qvmap::OutputKind kind, const std::string& path, const qvmap::DibCanvas& canvas, int dpi,
+                  std::string* error) {
+  switch (kind) {
+    case qvmap::OutputKind::Png:
+      return writeOpaquePng(path, canvas, dpi, error);
+    case qvmap::OutputKind::Emf:  // recorded, not written from pixels
+    case qvmap::OutputKind::Unknown:
+      break;
+  }
+  *error = "no writer for this kind";
+  return false;
+}
+
+// Records the map into `path`; one line says what happened.
+bool writeMetafile(QVGdiPlus& facade, const std::string& path, const qvmap::Options& options,
+                   const qvmap::MapView& view, HDC referenceDC) {
+  const qvmap::RecordAnswer a =
+      qvmap::recordMap(facade, path.c_str(), options.emfType, referenceDC, options.width, options.height, view);
+  if (!a.started) {
+    std::fprintf(stderr, "qvmap: cannot record %s (status %d)\n", path.c_str(), a.status);
+  } else if (a.failures > 0 || a.status != 0) {
+    std::fprintf(stderr, "qvmap: recorded %s, but %d drawing operations failed (status %d)\n", path.c_str(),
+                 a.failures, a.status);
+  } else {
+    std::printf("qvmap: wrote %s\n", path.c_str());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path, emfPath;
-  int emfType = Gdiplus::EmfTypeEmfPlusDual;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "-o" && hasValue) {
-      const std::string name = argv[++i];
-      (endsWith(name, ".emf") ? emfPath : path) = name;
-    } else if (arg == "--emf" && hasValue) {
-      emfPath = argv[++i];
-    } else if (arg == "--emf-type" && hasValue) {
-      if (!qvmap::emfTypeFromName(argv[++i], &emfType)) return usage();
-    } else if (arg[0] != '-' && path.empty() && argc == 2) {
-      path = arg + "/map.png";
-    } else {
-      return usage();
-    }
+  qvmap::Options options;
+  std::string error;
+  if (!qvmap::parseOptions(argc, argv, &options, &error)) return badUsage(error);
+  if (options.help) {
+    std::fputs(qvmap::usageText(), stdout);
+    return 0;
   }
-  if (path.empty() && emfPath.empty()) return usage();
+  if (options.version) {
+    std::printf("qvmap %s\n", QV_VERSION);
+    return 0;
+  }
+  const qvmap::OutputKindAnswer kind = qvmap::outputKindFor(options.output);
+  if (kind.kind == qvmap::OutputKind::Unknown)
+    return badUsage("cannot write " + options.output + ": " + kind.refusal);
 
   QVGdiPlus* facade = CreateGdiPlus();
   if (!facade) {
     std::fprintf(stderr, "qvmap: cannot create the drawing facade\n");
-    return 1;
+    return kFailure;
   }
-  int status = 1;
+  int status = kFailure;
   {
     qvmap::DibCanvas canvas;
-    if (!canvas.open(qvmap::kMapWidth, qvmap::kMapHeight)) {
-      std::fprintf(stderr, "qvmap: cannot make the %d x %d bitmap\n", qvmap::kMapWidth, qvmap::kMapHeight);
-    } else if (!emfPath.empty() && !writeMetafile(*facade, emfPath, emfType, canvas.dc())) {
-      // writeMetafile has said why
-    } else if (path.empty()) {
-      status = 0;
+    if (!canvas.open(options.width, options.height)) {
+      std::fprintf(stderr, "qvmap: cannot make the %d x %d bitmap\n", options.width, options.height);
+    } else if (!QVSetDCResolution(canvas.dc(), options.dpi, options.dpi)) {
+      std::fprintf(stderr, "qvmap: cannot set the resolution %d dpi\n", options.dpi);
     } else {
-      const int failures = qvmap::renderMap(*facade, canvas.dc());
-      if (failures < 0) {
+      qvmap::MapView view;
+      view.scaleX = double(options.width) / qvmap::kMapWidth;
+      view.scaleY = double(options.height) / qvmap::kMapHeight;
+      view.antiAlias = options.antiAlias;
+      const bool recorded = options.emf.empty() || writeMetafile(*facade, options.emf, options, view, canvas.dc());
+      const bool raster = recorded && kind.kind != qvmap::OutputKind::Emf;
+      const int failures = raster ? qvmap::renderMap(*facade, canvas.dc(), view) : 0;
+      if (!recorded) {
+        // writeMetafile has said why
+      } else if (kind.kind == qvmap::OutputKind::Emf) {
+        if (writeMetafile(*facade, options.output, options, view, canvas.dc())) status = 0;
+      } else if (failures < 0) {
         std::fprintf(stderr, "qvmap: cannot make a drawing surface\n");
-      } else if (!writeOpaquePng(path, canvas)) {
-        std::fprintf(stderr, "qvmap: cannot write %s\n", path.c_str());
+      } else if (!writePicture(kind.kind, options.output, canvas, options.dpi, &error)) {
+        std::fprintf(stderr, "qvmap: cannot write %s: %s\n", options.output.c_str(), error.c_str());
       } else if (failures > 0) {
-        std::fprintf(stderr, "qvmap: wrote %s, but %d drawing operations failed\n", path.c_str(), failures);
+        std::fprintf(stderr, "qvmap: wrote %s, but %d drawing operations failed\n", options.output.c_str(),
+                     failures);
       } else {
-        std::printf("qvmap: wrote %s\n", path.c_str());
+        std::printf("qvmap: wrote %s\n", options.output.c_str());
         status = 0;
       }
     }

@@ -1,7 +1,5 @@
 #include "map_metafile.h"
 
-#include "map_scene.h"
-
 namespace qvmap {
 
 bool emfTypeFromName(const std::string& name, int* emfType) {
@@ -20,11 +18,12 @@ bool emfTypeFromName(const std::string& name, int* emfType) {
   return false;
 }
 
-RecordAnswer recordMap(QVGdiPlus& facade, const char* path, int emfType, HDC referenceDC) {
-  // The map's own coordinates are the picture's: the frame is the map in
-  // reference pixels and the picture rectangle starts at the origin.
-  const Gdiplus::Rect frame(0, 0, kMapWidth, kMapHeight);
-  const Gdiplus::Rect picture(0, 0, kMapWidth - 1, kMapHeight - 1);
+RecordAnswer recordMap(QVGdiPlus& facade, const char* path, int emfType, HDC referenceDC, int width, int height,
+                       const MapView& view) {
+  // The picture's coordinates are the DC's pixels: the frame is the picture
+  // in reference pixels and the picture rectangle starts at the origin.
+  const Gdiplus::Rect frame(0, 0, width, height);
+  const Gdiplus::Rect picture(0, 0, width - 1, height - 1);
   Gdiplus::Graphics* surface = nullptr;
   Gdiplus::Metafile* metafile = nullptr;
   int32_t reserved = 0;
@@ -32,7 +31,7 @@ RecordAnswer recordMap(QVGdiPlus& facade, const char* path, int emfType, HDC ref
   answer.started = facade.BeginMetafile(path, emfType, &frame, &picture, 0, nullptr, referenceDC, &surface,
                                         &metafile, &reserved);
   if (answer.started) {
-    facade.SetAntiAlias(surface, 1);
+    applyView(facade, surface, view);
     answer.failures = drawMapLayers(facade, surface);
   }
   // A failure anywhere on the way (the recording's start included) stays in

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "exports/qvgdiplus.h"
+#include "map_scene.h"
 
 namespace qvmap {
 
@@ -19,8 +20,10 @@ struct RecordAnswer {
 };
 
 // Records every layer of the map into the file at `path`, or into memory
-// when `path` is null; `referenceDC` is the device the picture is laid out
-// for. The file is complete when this returns.
-RecordAnswer recordMap(QVGdiPlus& facade, const char* path, int emfType, HDC referenceDC);
+// when `path` is null, as a picture of width x height pixels of
+// `referenceDC` drawn through the view. The file is complete when this
+// returns.
+RecordAnswer recordMap(QVGdiPlus& facade, const char* path, int emfType, HDC referenceDC, int width = kMapWidth,
+                       int height = kMapHeight, const MapView& view = MapView());
 
 }  // namespace qvmap

@@ -6,17 +6,24 @@
 
 namespace qvmap {
 
-int renderMap(QVGdiPlus& facade, HDC dc) {
+int renderMap(QVGdiPlus& facade, HDC dc, const MapView& view) {
   Gdiplus::Graphics* surface = nullptr;
   if (!facade.CreateGraphics(dc, &surface, nullptr) || !surface || surface->GetLastStatus() != Gdiplus::Ok) {
     facade.DeleteGraphics(&surface);
     return -1;
   }
-  facade.SetAntiAlias(surface, 1);
+  applyView(facade, surface, view);
   const int failures = drawMapLayers(facade, surface);
   facade.Flush(surface);
   facade.DeleteGraphics(&surface);
   return failures;
+}
+
+void applyView(QVGdiPlus& facade, Gdiplus::Graphics* surface, const MapView& view) {
+  facade.SetAntiAlias(surface, view.antiAlias ? 1 : 0);
+  if (!view.antiAlias) facade.SetTextAntiAlias(surface, 0);
+  if (view.scaleX != 1.0 || view.scaleY != 1.0)
+    surface->ScaleTransform(Gdiplus::REAL(view.scaleX), Gdiplus::REAL(view.scaleY));
 }
 
 int drawMapLayers(QVGdiPlus& facade, Gdiplus::Graphics* surface) {
