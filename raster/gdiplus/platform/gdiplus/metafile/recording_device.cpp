@@ -6,9 +6,9 @@
 
 #include "core/failure.h"
 #include "device/devices.h"
-#include "geometry/units.h"
 #include "image/bitmap_object.h"
 #include "device/image_source.h"
+#include "device/pen_width.h"
 #include "device/pixel_offset.h"
 #include "paint/hatch_brush.h"
 #include "paint/hatch_patterns.h"
@@ -57,11 +57,10 @@ Gdiplus::Unit plusPageUnit(Gdiplus::Unit u) {
   return u == Gdiplus::UnitDisplay || u == Gdiplus::UnitWorld ? Gdiplus::UnitPixel : u;
 }
 
-// A pen's width in device pixels on a surface, at least one.
-double penDeviceWidth(const PenObject& pen, const DrawContext& ctx, float dpiX, float dpiY) {
-  double w = pen.unit == Gdiplus::UnitWorld
-                 ? pen.width * std::sqrt(std::fabs(ctx.worldToDevice.determinant()))
-                 : pen.width * pixelsPerUnit(pen.unit, std::sqrt(double(dpiX) * double(dpiY)));
+// A pen's width in device pixels on a surface, by the rule every device
+// strokes with; at least one.
+double penDeviceWidth(const PenObject& pen, const DrawContext& ctx) {
+  double w = penWidthInWorld(pen, ctx) * std::sqrt(std::fabs(ctx.worldToDevice.determinant()));
   if (!std::isfinite(w) || w > 1e6) w = 1e6;
   return std::max(w, 1.0);
 }
@@ -499,7 +498,7 @@ Status RecordingDevice::gdiSelectBrush(const BrushObject& brush, const GraphicsS
 Status RecordingDevice::gdiSelectPen(const PenObject& pen, const DrawContext& ctx) {
   GdiPenKey key;
   key.valid = true;
-  double w = penDeviceWidth(pen, ctx, rec_->dpiX(), rec_->dpiY());
+  double w = penDeviceWidth(pen, ctx);
   uint32_t width = uint32_t(std::lround(w * kGdiScale));
   key.pen.style = 0x10000 | gdiCap(pen.endCap) | gdiJoin(pen.lineJoin);
   key.pen.width = width;
@@ -665,7 +664,7 @@ Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen,
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
     x1 = std::max(x1, double(p.x)), y1 = std::max(y1, double(p.y));
   }
-  double w = penDeviceWidth(pen, ctx, rec_->dpiX(), rec_->dpiY());
+  double w = penDeviceWidth(pen, ctx);
   // Miter joins reach out to the limit times half the width; square caps
   // to their corners, half the diagonal.
   double grow = w / 2 * (pen.lineJoin == Gdiplus::LineJoinMiter ? std::max(1.5f, pen.miterLimit) : 1.5);
