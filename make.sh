@@ -174,7 +174,7 @@ case "$cmd" in
     install_missing
     build_target build RelWithDebInfo qvmap
     mkdir -p out
-    ./build/tools/qvmap/qvmap -o out/map.png
+    ./build/tools/qvmap/qvmap -o out/map.png --emf out/map.emf
     ;;
   test)
     install_missing
