@@ -62,6 +62,9 @@ struct Sse2 {
   static R add32(R a, R b) { return _mm_add_epi32(a, b); }
   static R srl16(R a, int k) { return _mm_srli_epi16(a, k); }
   static R alpha16(R v) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xFF), 0xFF); }
+  // Alpha of pixels 0, 1 (2, 3) in their four 16-bit lanes.
+  static R alphaLo(R v) { return alpha16(_mm_unpacklo_epi8(v, _mm_setzero_si128())); }
+  static R alphaHi(R v) { return alpha16(_mm_unpackhi_epi8(v, _mm_setzero_si128())); }
   static bool allZero(R v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF; }
   static bool allOpaque(R v) {
     const R a = _mm_set1_epi32(int32_t(0xFF000000u));

@@ -29,6 +29,17 @@ struct Avx2 {
   static R add32(R a, R b) { return _mm256_add_epi32(a, b); }
   static R srl16(R a, int k) { return _mm256_srli_epi16(a, k); }
   static R alpha16(R v) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, 0xFF), 0xFF); }
+  // Alpha of pixels 0, 1 (2, 3) of each half in their four 16-bit lanes.
+  static R alphaLo(R v) {
+    const R pick = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
+                                    3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    return _mm256_shuffle_epi8(v, pick);
+  }
+  static R alphaHi(R v) {
+    const R pick = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,  //
+                                    11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    return _mm256_shuffle_epi8(v, pick);
+  }
   static bool allZero(R v) { return _mm256_testz_si256(v, v); }
   static bool allOpaque(R v) {
     const R a = _mm256_set1_epi32(int32_t(0xFF000000u));

@@ -113,7 +113,37 @@ struct Over {
     }, [&](int k) { d[k] = overOne(d[k], mulPixelOne(s, covers[k])); });
   }
 
+  // Full coverage: the colours are the covered ones (s * 255 / 255 = s),
+  // added to what they leave of d.
+  static void sourceRunFull(uint32_t* d, int n, const uint32_t* src) {
+    const R z = V::zero();
+    int i = 0;
+    for (; i + W <= n; i += W) {
+      R sv = V::load(src + i);
+      if (V::allZero(sv)) continue;
+      if (V::allOpaque(sv)) {
+        V::store(d + i, sv);
+        continue;
+      }
+      R x = V::load(d + i);
+      R dLo = mul16(V::unpacklo8(x, z), V::sub16(V::set16(255), V::alphaLo(sv)));
+      R dHi = mul16(V::unpackhi8(x, z), V::sub16(V::set16(255), V::alphaHi(sv)));
+      V::store(d + i, V::add32(sv, V::packus16(dLo, dHi)));
+    }
+    tail(i, n, [&](R m) {
+      R sv = V::maskload(src + i, m);
+      R x = V::maskload(d + i, m);
+      R dLo = mul16(V::unpacklo8(x, z), V::sub16(V::set16(255), V::alphaLo(sv)));
+      R dHi = mul16(V::unpackhi8(x, z), V::sub16(V::set16(255), V::alphaHi(sv)));
+      V::maskstore(d + i, m, V::add32(sv, V::packus16(dLo, dHi)));
+    }, [&](int k) { d[k] = overOne(d[k], src[k]); });
+  }
+
   static void sourceRun(uint32_t* d, int n, const uint32_t* src, uint32_t c) {
+    if (c == 255) {
+      sourceRunFull(d, n, src);
+      return;
+    }
     const R z = V::zero(), c16 = V::set16(int16_t(c));
     int i = 0;
     for (; i + W <= n; i += W) {

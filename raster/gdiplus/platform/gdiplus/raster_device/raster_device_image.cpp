@@ -419,7 +419,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       sx0 = std::max(sx0, 0.0), sy0 = std::max(sy0, 0.0), sx1 = std::min(sx1, w), sy1 = std::min(sy1, h);
       if (sx0 >= sx1 || sy0 >= sy1) return Ok;
     }
-    std::vector<PointD> quad(4);
+    PointD quad[4];
     toDevice.apply(sx0, sy0, &quad[0].x, &quad[0].y);
     toDevice.apply(sx1, sy0, &quad[1].x, &quad[1].y);
     toDevice.apply(sx1, sy1, &quad[2].x, &quad[2].y);
@@ -525,7 +525,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.p, opacity.p, window.p, srcX, srcY, 0, 0,
                                0, 0, box.width(), box.height());
     } else {
-      std::vector<PointD> poly = clipToBox(quad, box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
+      std::vector<PointD> poly = clipToBox(std::vector<PointD>(quad, quad + 4), box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
       ImageRef mask(polygonMask(poly, box));
       if (!mask.p) return qv::fail(Gdiplus::OutOfMemory);
       if (copy) {
