@@ -58,9 +58,12 @@ class AxisWrap {
 
 // True when cellOf(u0 + i) is cellOf(u0) + i for every i < len: u0 (and
 // so every position of the span) below 2^24, where a double keeps 28 bits
-// of fraction, and the fraction of u0 more than 1e-6 from a cell edge.
+// of fraction, and u0 whole (the sums are then exact, and the slack never
+// lifts one into the next cell) or its fraction more than 1e-6 from a cell
+// edge.
 bool unitWalkIsExact(double u0, int len) {
   if (!(std::fabs(u0) + len < 16777216.0)) return false;
+  if (u0 == std::floor(u0)) return true;
   const double v = u0 + kEdgeSlack;
   const double f = v - std::floor(v);
   return f > 1e-6 && f < 1.0 - 1e-6;
