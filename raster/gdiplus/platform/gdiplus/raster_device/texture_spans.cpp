@@ -79,6 +79,17 @@ void walkRow(const uint32_t* row, int n, Gdiplus::WrapMode wrap, bool flip, int6
   const int64_t period = flip ? 2 * int64_t(n) : int64_t(n);
   int64_t m = c % period;
   if (m < 0) m += period;
+  if (!flip) {
+    // Pieces of the row, from m to its end, then whole rows.
+    while (len > 0) {
+      const int k = int(std::min<int64_t>(n - m, len));
+      std::copy(row + m, row + m + k, out);
+      out += k;
+      len -= k;
+      m = 0;
+    }
+    return;
+  }
   for (int i = 0; i < len; ++i) {
     out[i] = row[m < n ? m : 2 * n - 1 - m];
     if (++m == period) m = 0;
