@@ -120,7 +120,11 @@ void solidRun(uint32_t* d, int n, const SolidColor& s, uint32_t cover) {
     return;
   }
   if constexpr (std::is_same_v<Op, PargbOver>) {
-    bestOverLoops().colorRun(d, n, p.value);
+    // Single edge pixels are not worth a vector loop's set-up.
+    if (n == 1)
+      *d = p.value + mulPixel(*d, 255 - (p.value >> 24));
+    else
+      bestOverLoops().colorRun(d, n, p.value);
     return;
   }
   for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], p);
