@@ -4,13 +4,29 @@
 // parent test looks for.
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <qvgdiplus.h>
 
 namespace {
+
+// What the host keeps in process-wide state: reachable to the end, so that
+// only leaks of the platform's own would be reported. Trivially destructible,
+// so it outlives every destructor that runs at exit.
+void* kept[256];
+size_t keptCount = 0;
+std::mutex keptLock;
+
+template <class T>
+T* keep(T* p) {
+  std::lock_guard<std::mutex> lock(keptLock);
+  if (keptCount < sizeof kept / sizeof kept[0]) kept[keptCount++] = reinterpret_cast<void*>(p);
+  return p;
+}
 
 HDC makeDc(int w, int h, HBITMAP* dibOut) {
   BITMAPINFO info;
@@ -44,6 +60,7 @@ LOGFONTA arial(int height) {
 bool drawThroughFacade(QVGdiPlus* facade, QVGdiPlusCache* cache, HDC dc) {
   Gdiplus::Graphics* g = nullptr;
   if (!facade->CreateGraphics(dc, &g, nullptr)) return false;
+  keep(g);
   facade->SetAntiAlias(g, 1);
   facade->SetTextAntiAlias(g, 1);
   QVColor red = 0xFFC03030, blue = 0xFF3030C0;
@@ -71,13 +88,15 @@ struct Leftovers {
 // A facade, a cache with cached objects, a DC and a surface on it, all left
 // alive.
 bool leaveFacade(Leftovers* out) {
-  out->facade = CreateGdiPlus();
+  out->facade = keep(CreateGdiPlus());
   if (!out->facade) return false;
-  out->cache = CreateGdiPlusCache(out->facade, 4, 4, 4, 4, 4, 4);
+  out->cache = keep(CreateGdiPlusCache(out->facade, 4, 4, 4, 4, 4, 4));
   if (!out->cache) return false;
   out->dc = makeDc(96, 96, nullptr);
   if (!drawThroughFacade(out->facade, out->cache, out->dc)) return false;
-  return out->facade->CreateGraphics(out->dc, &out->graphics, nullptr);
+  const bool made = out->facade->CreateGraphics(out->dc, &out->graphics, nullptr);
+  keep(out->graphics);
+  return made;
 }
 
 // Platform objects made through the flat API and the wrapper classes on a
@@ -93,22 +112,22 @@ bool leaveFlatObjects() {
   HRGN other = CreateRectRgn(5, 5, 40, 40);
   CombineRgn(rgn, rgn, other, RGN_OR);
   if (!dc || !bare || !dib || !loose || !rgn) return false;
-  auto* g = new Gdiplus::Graphics(dc);
-  auto* bitmap = new Gdiplus::Bitmap(16, 16, PixelFormat32bppARGB);
-  auto* family = new Gdiplus::FontFamily(u"Arial");
-  auto* font = new Gdiplus::Font(family, 12.0f);
+  auto* g = keep(new Gdiplus::Graphics(dc));
+  auto* bitmap = keep(new Gdiplus::Bitmap(16, 16, PixelFormat32bppARGB));
+  auto* family = keep(new Gdiplus::FontFamily(u"Arial"));
+  auto* font = keep(new Gdiplus::Font(family, 12.0f));
   LOGFONTA lf = arial(-20);
-  auto* dcFont = new Gdiplus::Font(dc, &lf);
-  auto* brush = new Gdiplus::SolidBrush(Gdiplus::Color(255, 10, 20, 30));
-  auto* path = new Gdiplus::GraphicsPath();
+  auto* dcFont = keep(new Gdiplus::Font(dc, &lf));
+  auto* brush = keep(new Gdiplus::SolidBrush(Gdiplus::Color(255, 10, 20, 30)));
+  auto* path = keep(new Gdiplus::GraphicsPath());
   path->AddEllipse(2, 2, 20, 20);
-  auto* region = new Gdiplus::Region(path);
+  auto* region = keep(new Gdiplus::Region(path));
   g->SetClip(rgn);
   g->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   g->FillPath(brush, path);
   g->DrawString(u"Left", -1, font, Gdiplus::PointF(3, 30), brush);
   g->DrawString(u"Over", -1, dcFont, Gdiplus::PointF(3, 10), brush);
-  auto* onBitmap = Gdiplus::Graphics::FromImage(bitmap);
+  auto* onBitmap = keep(Gdiplus::Graphics::FromImage(bitmap));
   onBitmap->SetClip(region);
   onBitmap->FillRectangle(brush, 0, 0, 16, 16);
   return g->GetLastStatus() == Gdiplus::Ok && bitmap->GetLastStatus() == Gdiplus::Ok &&
@@ -154,7 +173,10 @@ struct StaticHolder {
   Gdiplus::Graphics* graphics = nullptr;
   bool drawAtExit = false;
   ~StaticHolder() {
-    if (drawAtExit && left.facade) drawThroughFacade(left.facade, left.cache, left.dc);
+    if (drawAtExit && !drawThroughFacade(left.facade, left.cache, left.dc)) {
+      std::fprintf(stderr, "exit-host: drawing at exit failed\n");
+      _exit(3);
+    }
     delete font;
     delete graphics;
     if (left.facade) {
