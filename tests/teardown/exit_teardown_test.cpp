@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct Case {
   const char* linking;
   const char* program;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.linking << " " << c.name; }
 
 // Each way of leaving, with each linking.
 std::vector<Case> allCases() {
