@@ -4,11 +4,19 @@
 #include <new>
 #include <vector>
 
+#include "common/thread_scratch.h"
 #include "raster/over_kernels.h"
 
 namespace qv {
 
 namespace {
+
+// Tables of one draw, kept for the thread's next.
+struct NearestScratch {
+  std::vector<uint32_t> probe, columns, rows, gathered;
+};
+
+NearestScratch& nearestScratch() { return threadScratch<NearestScratch, NearestScratch>(); }
 
 // The source index pixman's nearest filter reads for each of n destination
 // pixels along one axis: a probe image of `length` pixels holding their own
@@ -16,7 +24,7 @@ namespace {
 // of the probe is one pixel, so padding makes it irrelevant.
 bool sampledIndices(const pixman_transform* t, bool vertical, int length, int srcX, int srcY, int n,
                     std::vector<uint32_t>* out) {
-  thread_local std::vector<uint32_t> probe;
+  std::vector<uint32_t>& probe = nearestScratch().probe;
   probe.resize(static_cast<size_t>(length));
   for (int i = 0; i < length; ++i) probe[size_t(i)] = 0xFF000000u | uint32_t(i);
   out->assign(size_t(n), 0);
@@ -40,7 +48,10 @@ bool sampledIndices(const pixman_transform* t, bool vertical, int length, int sr
 
 bool drawNearest(const NearestDraw& d, uint32_t* targetRow0, int32_t targetStride, int x0, int y0, int x1, int y1) {
   try {
-    thread_local std::vector<uint32_t> columns, rows, gathered;
+    NearestScratch& sc = nearestScratch();
+    std::vector<uint32_t>& columns = sc.columns;
+    std::vector<uint32_t>& rows = sc.rows;
+    std::vector<uint32_t>& gathered = sc.gathered;
     if (!sampledIndices(d.toSource, false, d.width, x0, y0, x1 - x0, &columns) ||
         !sampledIndices(d.toSource, true, d.height, x0, y0, y1 - y0, &rows))
       return false;

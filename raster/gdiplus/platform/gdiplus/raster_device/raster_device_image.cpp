@@ -20,6 +20,7 @@
 #include "image/prepared_cache.h"
 #include "image/premultiply.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
 #include "raster/over_kernels.h"
 
 namespace qv {
@@ -111,8 +112,8 @@ struct Prepared {
  private:
   static constexpr size_t kKeepPixels = size_t(1) << 22;
   static std::vector<uint32_t>& buffer() {
-    thread_local std::vector<uint32_t> v;
-    return v;
+    struct Buffer;
+    return threadScratch<std::vector<uint32_t>, Buffer>();
   }
 };
 
