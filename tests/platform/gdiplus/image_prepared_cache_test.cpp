@@ -92,6 +92,12 @@ TEST_F(PreparedCacheTest, ChangesShowInTheNextDraw) {
                                                      Gdiplus::ColorMatrixFlagsDefault),
                    0);
        }},
+      {"colour key set",
+       [](PreparedCacheTest&, GpImageAttributes* at) {
+         EXPECT_EQ(GdipSetImageAttributesColorKeys(at, Gdiplus::ColorAdjustTypeDefault, TRUE, 0xFF00FF00u,
+                                                   0xFF00FF00u),
+                   0);
+       }},
       {"attributes reset",
        [](PreparedCacheTest&, GpImageAttributes* at) {
          EXPECT_EQ(GdipResetImageAttributes(at, Gdiplus::ColorAdjustTypeDefault), 0);
