@@ -159,6 +159,54 @@ TEST_F(RecordingStateTest, GdiFallbackForHatchesAndTranslucentColours) {
   EXPECT_EQ(countRecords(r.parsed, kGdiFillPath), 3u);
 }
 
+TEST_F(RecordingStateTest, KeyedImagesAreOpaqueBlitsClippedToTheirOpaquePixels) {
+  // 4 x 4 pixels drawn 10x at (10, 20): the left two columns opaque, the
+  // rest clear (a keyed symbol), or one pixel half transparent among them.
+  struct Case {
+    const char* what;
+    uint32_t odd;  // the pixel at (3, 3)
+    bool keyed;
+  };
+  const Case cases[] = {{"opaque or clear", 0x00000000u, true}, {"one half-transparent pixel", 0x80400000u, false}};
+  constexpr uint32_t kBeginPath = 59, kEndPath = 60, kSelectClipPath = 67, kMoveTo = 27, kSaveDC = 33,
+                     kRestoreDC = 34;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t px[16];
+    for (int i = 0; i < 16; ++i) px[i] = i % 4 < 2 ? 0xFFC02020u : 0x00000000u;
+    px[15] = c.odd;
+    GpBitmap* bmp = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(4, 4, 16, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(px), &bmp), Ok);
+    Recorded r = record(Gdiplus::EmfTypeEmfOnly,
+                        [&](GpGraphics* g) { EXPECT_EQ(GdipDrawImageRectI(g, bmp, 10, 20, 40, 40), Ok); });
+    EXPECT_EQ(GdipDisposeImage(bmp), Ok);
+    const auto& recs = r.parsed.records;
+    EXPECT_EQ(countRecords(r.parsed, kStretchDIBits), c.keyed ? 1u : 0u);
+    EXPECT_EQ(countRecords(r.parsed, kAlphaBlend), c.keyed ? 0u : 1u);
+    if (!c.keyed) {
+      EXPECT_EQ(countRecords(r.parsed, kSaveDC), 0u);
+      continue;
+    }
+    // save, the mask path, its selection as the clip, the blit, restore.
+    std::vector<uint32_t> order;
+    std::vector<size_t> moves;
+    bool inPath = false;
+    for (const EmfRecord& rec : recs) {
+      if (rec.type == kBeginPath) inPath = true;
+      if (rec.type == kEndPath) inPath = false;
+      if (inPath && rec.type == kMoveTo) moves.push_back(rec.offset);
+      if (rec.type == kSaveDC || rec.type == kSelectClipPath || rec.type == kStretchDIBits || rec.type == kRestoreDC)
+        order.push_back(rec.type);
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{kSaveDC, kSelectClipPath, kStretchDIBits, kRestoreDC}));
+    // The opaque columns, merged down the rows: one figure from device
+    // (10, 20) in sixteenths of a pixel.
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(i32at(r.bytes, moves[0] + 8), 160);
+    EXPECT_EQ(i32at(r.bytes, moves[0] + 12), 320);
+  }
+}
+
 TEST_F(RecordingStateTest, ImagesLandWhereTheRasterDrawsThemAsTheyAppear) {
   uint32_t px[16];
   for (int i = 0; i < 16; ++i) px[i] = i % 2 ? 0xFF2080C0u : 0xFFFF0000u;

@@ -747,23 +747,96 @@ Status RecordingDevice::gdiImage(const emf::ImageView& image, const Gdiplus::Rec
   double m11 = (double(dev[1].X) - dev[0].X) / src.Width, m12 = (double(dev[1].Y) - dev[0].Y) / src.Width;
   double m21 = (double(dev[2].X) - dev[0].X) / src.Height, m22 = (double(dev[2].Y) - dev[0].Y) / src.Height;
   Matrix2D a{m11, m12, m21, m22, dev[0].X - src.X * m11 - src.Y * m21, dev[0].Y - src.X * m12 - src.Y * m22};
-  bool opaque = true;
-  for (int32_t y = 0; y < image.height && opaque; ++y) {
-    const uint8_t* row = image.pixels + size_t(y) * size_t(image.stride);
-    for (int32_t x = 0; x < image.width; ++x)
-      if (row[size_t(x) * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
-  }
   emf::BlitGeometry g;
   g.bounds = bounds;
   g.cxDest = g.cxSrc = image.width;
   g.cyDest = g.cySrc = image.height;
-  Status st = emf_.setWorldTransform(matrix6(a));
-  if (st == Ok) st = opaque ? emf_.stretchDIBits(g, image) : emf_.alphaBlend(g, image);
+  ImageAlpha alpha = imageAlpha(image);
+  if (alpha == ImageAlpha::Binary && !opaqueMask(image, a)) alpha = ImageAlpha::Partial;
+  if (alpha != ImageAlpha::Binary) {
+    Status st = emf_.setWorldTransform(matrix6(a));
+    if (st == Ok) st = alpha == ImageAlpha::Opaque ? emf_.stretchDIBits(g, image) : emf_.alphaBlend(g, image);
+    if (st == Ok) st = emf_.setWorldTransform(gdiBaseTransform());
+    return st;
+  }
+  // Only fully opaque and fully transparent pixels: the opaque pixels as a
+  // clip path around an opaque blit, which readers without alpha blending
+  // show too. Saved and restored around the one image.
+  Status st = emf_.saveDC();
+  if (st == Ok) st = emf_.beginPath();
+  if (st == Ok) st = emf_.pathFigures(bounds, {maskPoints_.data(), maskTypes_.data(), maskPoints_.size()}, kGdiScale);
+  if (st == Ok) st = emf_.endPath();
+  if (st == Ok) st = emf_.selectClipPath(kRgnAnd);
+  if (st == Ok) st = emf_.setWorldTransform(matrix6(a));
+  if (st == Ok) st = emf_.stretchDIBits(g, image);
+  if (st == Ok) st = emf_.restoreDC(-1);
   if (st == Ok) st = emf_.setWorldTransform(gdiBaseTransform());
   return st;
+}
+
+RecordingDevice::ImageAlpha RecordingDevice::imageAlpha(const emf::ImageView& image) {
+  bool opaque = true, binary = true;
+  for (int32_t y = 0; y < image.height && binary; ++y) {
+    const uint8_t* row = image.pixels + size_t(y) * size_t(image.stride);
+    for (int32_t x = 0; x < image.width; ++x) {
+      uint8_t v = row[size_t(x) * 4 + 3];
+      if (v != 255) opaque = false;
+      if (v != 0 && v != 255) {
+        binary = false;
+        break;
+      }
+    }
+  }
+  if (opaque) return ImageAlpha::Opaque;
+  if (!binary) return ImageAlpha::Partial;
+  return ImageAlpha::Binary;
+}
+
+bool RecordingDevice::opaqueMask(const emf::ImageView& image, const Matrix2D& a) {
+  // The opaque runs of each row, a run merged down the rows while the next
+  // row has one of the same extent; each rectangle mapped to the device.
+  constexpr size_t kMaxRects = 16384;  // beyond: a blended image is smaller
+  std::vector<MaskRun>& open = maskRuns_;
+  std::vector<MaskRun>& next = maskNext_;
+  maskPoints_.clear();
+  maskTypes_.clear();
+  size_t rects = 0;
+  auto emit = [&](const MaskRun& r, int32_t y1) {
+    const double xs[4] = {double(r.x0), double(r.x1), double(r.x1), double(r.x0)};
+    const double ys[4] = {double(r.y0), double(r.y0), double(y1), double(y1)};
+    for (int i = 0; i < 4; ++i) {
+      Gdiplus::PointF p = apply(a, xs[i], ys[i]);
+      maskPoints_.push_back({p.X, p.Y});
+    }
+    maskTypes_.insert(maskTypes_.end(), {0, 1, 1, 0x81});
+    ++rects;
+  };
+  open.clear();
+  for (int32_t y = 0; y <= image.height && rects <= kMaxRects; ++y) {
+    next.clear();
+    size_t k = 0;
+    if (y < image.height) {
+      const uint8_t* row = image.pixels + size_t(y) * size_t(image.stride);
+      for (int32_t x = 0; x < image.width;) {
+        if (row[size_t(x) * 4 + 3] == 0) {
+          ++x;
+          continue;
+        }
+        int32_t x0 = x;
+        while (x < image.width && row[size_t(x) * 4 + 3] != 0) ++x;
+        // Runs of both rows are in x order: close the open ones left of it.
+        while (k < open.size() && open[k].x0 < x0) emit(open[k++], y);
+        if (k < open.size() && open[k].x0 == x0 && open[k].x1 == x) {
+          next.push_back(open[k++]);
+        } else {
+          next.push_back({x0, x, y});
+        }
+      }
+    }
+    while (k < open.size()) emit(open[k++], y);
+    open.swap(next);
+  }
+  return rects > 0 && rects <= kMaxRects;
 }
 
 Status RecordingDevice::onDrawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) {

@@ -98,6 +98,11 @@ class RecordingDevice final : public Device {
   Gdiplus::Status gdiSelectPen(const PenObject& pen, const DrawContext& ctx);
   Gdiplus::Status gdiFillDevicePath(const emf::RectL& bounds, const GraphicsSettings& s, const BrushObject& brush,
                                     Gdiplus::FillMode mode);
+  enum class ImageAlpha { Opaque, Binary, Partial };
+  static ImageAlpha imageAlpha(const emf::ImageView& image);
+  // The opaque pixels of an image as figures in device pixels, mapped by
+  // `a`, in maskPoints_ / maskTypes_; false when there are too many.
+  bool opaqueMask(const emf::ImageView& image, const Matrix2D& a);
   Gdiplus::Status gdiImage(const emf::ImageView& image, const Gdiplus::RectF& src, const Gdiplus::PointF dev[3],
                            const emf::RectL& bounds);
 
@@ -116,6 +121,12 @@ class RecordingDevice final : public Device {
   bool gdi_;
   Written plusWritten_;
   std::vector<std::pair<Gdiplus::GraphicsState, Written>> plusSaved_;
+  std::vector<emf::PointF> maskPoints_;
+  std::vector<uint8_t> maskTypes_;
+  struct MaskRun {
+    int32_t x0, x1, y0;  // pixels [x0, x1) of rows from y0
+  };
+  std::vector<MaskRun> maskRuns_, maskNext_;
   bool gdiClipValid_ = false;
   DeviceRegion gdiClip_;
   uint32_t gdiFillMode_ = 0;
