@@ -27,6 +27,7 @@
 namespace qv {
 
 struct TextureTile;
+class TextureBrushObject;
 
 class RecordingDevice final : public Device {
  public:
@@ -97,7 +98,12 @@ class RecordingDevice final : public Device {
   Gdiplus::Status gdiSelectBrush(const BrushObject& brush, const GraphicsSettings& s);
   Gdiplus::Status gdiSelectPen(const PenObject& pen, const DrawContext& ctx);
   Gdiplus::Status gdiFillDevicePath(const emf::RectL& bounds, const GraphicsSettings& s, const BrushObject& brush,
-                                    Gdiplus::FillMode mode);
+                                    Gdiplus::FillMode mode, const Matrix2D* geometry = nullptr);
+  // A texture whose tile has a few colours and only opaque or clear pixels,
+  // as solid fills of its opaque pixels under the fill as a clip; false
+  // (nothing written) when it has not or would take too many figures.
+  bool gdiTextureAsFills(const emf::RectL& bounds, const GraphicsSettings& s, const TextureBrushObject& brush,
+                         const Matrix2D& geometry, Gdiplus::Status* st);
   enum class ImageAlpha { Opaque, Binary, Partial };
   static ImageAlpha imageAlpha(const emf::ImageView& image);
   // The opaque pixels of an image as figures in device pixels, mapped by
