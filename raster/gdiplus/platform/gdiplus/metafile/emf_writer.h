@@ -226,6 +226,7 @@ class EmfWriter {
   uint32_t records_ = 0;
   bool haveBounds_ = false;
   RectL bounds_;
+  std::vector<PointL> logical_;  // pathFigures' points, kept between calls
   bool haveLimit_ = false;
   RectL limit_;
   GdiHandleTable handles_;
