@@ -232,16 +232,9 @@ TEST_F(RecordingStateTest, GdiTexturesOfOpaqueAndClearPixelsAreFillsOfTheirPixel
     ASSERT_EQ(GdipScaleTextureTransform(texture, 2, 2, Gdiplus::MatrixOrderPrepend), Ok);
     Recorded r = record(Gdiplus::EmfTypeEmfOnly,
                         [&](GpGraphics* g) { EXPECT_EQ(GdipFillRectangleI(g, texture, 0, 0, 32, 16), Ok); });
-    EXPECT_EQ(countRecords(r.parsed, kPatternBrush), c.asFills ? 0u : 1u);
-    // In a dual file EMF+ readers play those fills after a GetDC, and the
-    // texture brush is not filled by an EMF+ record as well.
-    Recorded dual = record(Gdiplus::EmfTypeEmfPlusDual,
-                           [&](GpGraphics* g) { EXPECT_EQ(GdipFillRectangleI(g, texture, 0, 0, 32, 16), Ok); });
-    constexpr uint16_t kGetDC = 0x4004, kFillRects = 0x400A;
-    EXPECT_EQ(countPlus(dual.parsed, kGetDC), c.asFills ? 1u : 0u);
-    EXPECT_EQ(countPlus(dual.parsed, kFillRects), c.asFills ? 0u : 1u);
     EXPECT_EQ(GdipDeleteBrush(texture), Ok);
     EXPECT_EQ(GdipDisposeImage(bmp), Ok);
+    EXPECT_EQ(countRecords(r.parsed, kPatternBrush), c.asFills ? 0u : 1u);
     if (!c.asFills) continue;
     // The fill as the clip, then the dots as one filled path: each dot a
     // 2 x 2 pixel square at 2 x (8 i + x, 8 j + y), in sixteenths.

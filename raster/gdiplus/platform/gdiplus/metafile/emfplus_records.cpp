@@ -319,12 +319,4 @@ Status EmfPlusWriter::getDC() {
   return end();
 }
 
-Status EmfPlusWriter::endDC() {
-  // An empty comment, written out at once: the EMF+ record that closes the
-  // GDI records a GetDC opened.
-  begin(0x4003, 0).u32(0);
-  Status s = end();
-  return s == Gdiplus::Ok ? emf_.flushPlus() : s;
-}
-
 }  // namespace qv::emf

@@ -99,8 +99,6 @@ class EmfPlusWriter {
   Status setPixelOffsetMode(uint32_t mode);
   Status setRenderingOrigin(int32_t x, int32_t y);
   Status getDC();
-  // Ends the GDI records after getDC(): EMF+ readers play no more of them.
-  Status endDC();
 
  private:
   ByteWriter& begin(uint16_t type, uint16_t flags);

@@ -573,15 +573,6 @@ uint32_t meanColor(const BrushObject& brush) {
   return out;
 }
 
-bool RecordingDevice::textureViaGdi(const emf::RectL& bounds, const GraphicsSettings& s, const BrushObject& brush,
-                                    const Matrix2D& geometry) {
-  // EMF+ readers need not fill with texture brushes (LibreOffice draws
-  // nothing): in a dual file a texture that has the GDI form is played from
-  // the GDI records after a GetDC, which every EMF+ reader honours.
-  return gdi_ && plus_ && brush.kind() == Kind::BrushTexture &&
-         gdiTextureAsFills(bounds, s, static_cast<const TextureBrushObject&>(brush), geometry, nullptr);
-}
-
 bool RecordingDevice::gdiTextureAsFills(const emf::RectL& bounds, const GraphicsSettings& s,
                                         const TextureBrushObject& brush, const Matrix2D& geometry, Status* st) {
   constexpr size_t kMaxColors = 8, kMaxFigures = 20000;
@@ -637,7 +628,6 @@ bool RecordingDevice::gdiTextureAsFills(const emf::RectL& bounds, const Graphics
       ++total;
     }
   if (copies * double(total) > double(kMaxFigures)) return false;
-  if (!st) return true;  // only asked whether the form fits
   // Clip to the fill (the current clip and the path), fill each colour's
   // figures, then put the clip back as it was.
   Status r = emf_.beginPath();
@@ -753,11 +743,8 @@ Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brus
   emf_.includeBounds(bounds);
   Status st = Ok;
   Matrix2D geometry = geometryToDevice(ctx);
-  const bool viaDC = textureViaGdi(bounds, ctx.settings, brush, geometry);
-  if (viaDC) st = plus_->getDC();
   if (st == Ok && gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, path.fillMode, &geometry);
-  if (st == Ok && viaDC) st = plus_->endDC();
-  if (st == Ok && plus_ && !viaDC) {
+  if (st == Ok && plus_) {
     emf::PlusFill fill;
     st = syncPlus(ctx.settings, ctx.smoothing);
     if (st == Ok) st = plusFill(brush, &fill);
@@ -837,11 +824,8 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
   emf_.includeBounds(bounds);
   Status st = Ok;
   Matrix2D geometry = geometryToDevice(ctx);
-  const bool viaDC = textureViaGdi(bounds, ctx.settings, brush, geometry);
-  if (viaDC) st = plus_->getDC();
-  if (st == Ok && gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, Gdiplus::FillModeAlternate, &geometry);
-  if (st == Ok && viaDC) st = plus_->endDC();
-  if (st == Ok && plus_ && !viaDC) {
+  if (gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, Gdiplus::FillModeAlternate, &geometry);
+  if (st == Ok && plus_) {
     std::vector<emf::RectF> rs;
     rs.reserve(size_t(count));
     for (int i = 0; i < count; ++i)

@@ -102,9 +102,6 @@ class RecordingDevice final : public Device {
   // A texture whose tile has a few colours and only opaque or clear pixels,
   // as solid fills of its opaque pixels under the fill as a clip; false
   // (nothing written) when it has not or would take too many figures.
-  bool textureViaGdi(const emf::RectL& bounds, const GraphicsSettings& s, const BrushObject& brush,
-                     const Matrix2D& geometry);
-  // (st null: only whether it fits.)
   bool gdiTextureAsFills(const emf::RectL& bounds, const GraphicsSettings& s, const TextureBrushObject& brush,
                          const Matrix2D& geometry, Gdiplus::Status* st);
   enum class ImageAlpha { Opaque, Binary, Partial };
