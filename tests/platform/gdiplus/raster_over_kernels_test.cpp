@@ -70,7 +70,7 @@ TEST(RasterOverLoops, VectorLoopsGiveThePlainLoopsWords) {
             k.colorCovers(p, n, in.color, c);
             break;
           case 2:
-            k.sourceRun(p, n, s, in.cover);
+            k.sourceUniform(p, n, s, in.cover);
             break;
           case 4:
             // The pixels as rows of 3 words, 1 or all of them (a column or a block).
@@ -102,7 +102,7 @@ TEST(RasterOverLoops, PlainLoopsAreSourceOverAtCoverage) {
     const uint32_t expect = sc + mulPixel(d, 255 - (sc >> 24));
     uint32_t a = d, b = d;
     const uint8_t cover = uint8_t(c);
-    k.sourceRun(&a, 1, &s, c);
+    k.sourceUniform(&a, 1, &s, c);
     k.colorCovers(&b, 1, s, &cover);
     ASSERT_EQ(a, expect) << round;
     ASSERT_EQ(b, expect) << round;

@@ -194,7 +194,7 @@ class Device {
   virtual Gdiplus::Status onDrawText(const TextDraw& text, const BrushObject& brush, const DrawContext& ctx) {
     return drawTextAsOutlines(text, brush, ctx);
   }
-  // Devices that cannot draw images yet say so.
+  // A device that draws no images says so.
   virtual Gdiplus::Status onDrawImage(const ImageSource&, const ImagePlacement&, const DrawContext&) {
     return qv::fail(Gdiplus::NotImplemented);
   }

@@ -24,7 +24,7 @@ bool validFillMode(GpFillMode m) { return m == Gdiplus::FillModeAlternate || m =
 // The points as REAL, converted into a thread's scratch buffer when given
 // as INT; null when one is not finite.
 template <class P>
-const PointF* realPoints(const P* pts, INT count, Scratch<PointF>& buffer) {
+const PointF* realPoints(const P* pts, INT count, BorrowedBuffer<PointF>& buffer) {
   if constexpr (std::is_same_v<P, PointF>) {
     for (INT i = 0; i < count; ++i)
       if (!isFiniteNumber(pts[i].X) || !isFiniteNumber(pts[i].Y)) return nullptr;
@@ -40,7 +40,7 @@ template <class P>
 GpStatus drawLines(GpGraphics* graphics, GpPen* pen, const P* pts, INT count) {
   return withPenOn(graphics, pen, [&](GraphicsObject& g, PenObject& p) -> GpStatus {
     if (!pts || count < 2) return qv::fail(InvalidParameter);
-    Scratch<PointF> buffer;
+    BorrowedBuffer<PointF> buffer;
     const PointF* real = realPoints(pts, count, buffer);
     if (!real) return qv::fail(InvalidParameter);
     ScratchPath path;
@@ -53,7 +53,7 @@ template <class P>
 GpStatus fillPolygon(GpGraphics* graphics, GpBrush* brush, const P* pts, INT count, GpFillMode mode) {
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
     if (!pts || count < 3 || !validFillMode(mode)) return qv::fail(InvalidParameter);
-    Scratch<PointF> buffer;
+    BorrowedBuffer<PointF> buffer;
     const PointF* real = realPoints(pts, count, buffer);
     if (!real) return qv::fail(InvalidParameter);
     ScratchPath path;

@@ -72,7 +72,7 @@ GpStatus fillRects(GpGraphics* graphics, GpBrush* brush, const R* rects, INT cou
   return withBrushOn(graphics, brush, [&](GraphicsObject& g, BrushObject& b) -> GpStatus {
     if (!rects || count <= 0) return qv::fail(InvalidParameter);
     const RectF* all;
-    Scratch<RectF> converted;
+    BorrowedBuffer<RectF> converted;
     if constexpr (std::is_same_v<R, RectF>) {
       all = rects;
     } else {

@@ -37,14 +37,14 @@ GpStatus withBrushOn(const void* graphics, const void* brush, F&& body) {
 // kept for the next call unless it grew large, so that drawing allocates
 // nothing once warm and a single huge call does not pin its memory.
 template <class T>
-class Scratch {
+class BorrowedBuffer {
  public:
-  Scratch() : v_(storage()) { v_.clear(); }
-  ~Scratch() {
+  BorrowedBuffer() : v_(storage()) { v_.clear(); }
+  ~BorrowedBuffer() {
     if (v_.capacity() > kKeep) std::vector<T>().swap(v_);
   }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
+  BorrowedBuffer(const BorrowedBuffer&) = delete;
+  BorrowedBuffer& operator=(const BorrowedBuffer&) = delete;
   std::vector<T>& operator*() { return v_; }
   std::vector<T>* operator->() { return &v_; }
 

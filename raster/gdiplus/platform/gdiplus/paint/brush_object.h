@@ -17,7 +17,7 @@ class BrushObject : public Object {
   static bool accepts(Kind k) { return k == Kind::BrushSolid || k == Kind::BrushHatch || k == Kind::BrushTexture; }
   virtual Gdiplus::BrushType type() const = 0;
   // A new brush with the same settings (may throw std::bad_alloc); null for
-  // a kind that cannot be copied yet.
+  // a kind that cannot be copied.
   virtual std::unique_ptr<BrushObject> clone() const { return nullptr; }
 };
 

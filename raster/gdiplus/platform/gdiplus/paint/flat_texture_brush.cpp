@@ -39,7 +39,7 @@ bool roundRect(REAL x, REAL y, REAL width, REAL height, Gdiplus::Rect* out) {
 
 // Makes a texture brush from the area of an image. An area that is empty or
 // reaches outside the bitmap is InvalidParameter; a bitmap that is locked
-// is WrongState; pictures other than bitmaps cannot be tiles yet.
+// is WrongState; only bitmaps can be tiles.
 GpStatus makeTexture(GpImage* image, const ImageAttributesObject* attributes, Gdiplus::WrapMode wrap,
                      const Gdiplus::Rect& area, GpTexture** texture) {
   if (!texture || !isWrapMode(wrap)) return qv::fail(InvalidParameter);

@@ -14,8 +14,8 @@ namespace {
 
 // Each operation prepares a source at one coverage, then applies it to
 // destination pixels. A prepared source that overwrites whatever is there
-// says so (`constant`), and runs of it are a plain fill; the per-pixel
-// path gives the same value, so runs and per-pixel covers always agree.
+// says so (`constant`), and a stretch of it at one coverage is a plain fill; the per-pixel
+// path gives the same value, so uniform stretches and per-pixel covers agree.
 
 struct PargbOver {
   struct Prepared {
@@ -113,7 +113,7 @@ typename Op::Prepared prepareSource(uint32_t src, uint32_t c) {
 }
 
 template <class Op>
-void solidRun(uint32_t* d, int n, const SolidColor& s, uint32_t cover) {
+void solidUniform(uint32_t* d, int n, const SolidColor& s, uint32_t cover) {
   typename Op::Prepared p = Op::prepare(s.premultiplied, s.straight, cover);
   if (p.constant) {
     std::fill(d, d + n, p.value);
@@ -155,9 +155,9 @@ void solidCovers(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers)
 // coverage c is s * c, and s' + d (255 - alpha(s')) / 255 leaves d at c 0
 // and is s' itself where s' is opaque.
 template <class Op>
-void sourceRun(uint32_t* d, int n, const uint32_t* src, uint32_t cover) {
+void sourceUniform(uint32_t* d, int n, const uint32_t* src, uint32_t cover) {
   if constexpr (std::is_same_v<Op, PargbOver>) {
-    bestOverLoops().sourceRun(d, n, src, cover);
+    bestOverLoops().sourceUniform(d, n, src, cover);
     return;
   }
   for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], prepareSource<Op>(src[i], cover));
@@ -196,7 +196,7 @@ void solidBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, const Solid
 
 template <class Op>
 constexpr Kernels kernels() {
-  return {&solidRun<Op>, &solidCovers<Op>, &sourceRun<Op>, &sourceCovers<Op>, &solidBlock<Op>};
+  return {&solidUniform<Op>, &solidCovers<Op>, &sourceUniform<Op>, &sourceCovers<Op>, &solidBlock<Op>};
 }
 
 constexpr Kernels kPargbOver = kernels<PargbOver>();
@@ -227,14 +227,14 @@ void Blitter::paint(uint32_t* line, int32_t y, int32_t x, int32_t len, const uin
     if (covers)
       k_.solidCovers(line + x, len, solid_, covers);
     else
-      k_.solidRun(line + x, len, solid_, cover);
+      k_.solidUniform(line + x, len, solid_, cover);
     return;
   }
   paint_.source->spanAt(x, y, len, colors_);
   if (covers)
     k_.sourceCovers(line + x, len, colors_, covers);
   else
-    k_.sourceRun(line + x, len, colors_, cover);
+    k_.sourceUniform(line + x, len, colors_, cover);
 }
 
 void Blitter::row(int32_t y, const Span* spans, size_t n) {

@@ -95,7 +95,7 @@ Status fillMasks(const PlacedMask* masks, size_t count, const Paint& paint, cons
       bounds.y1 = std::max(bounds.y1, y1);
     }
   }
-  Scratch& sc = scratch();
+  RasterScratch& sc = scratch();
   FillSetup f = setUpFill(bounds, true, paint, target, sc);
   if (f.status != Ok || f.wanted.empty()) return f.status;
 

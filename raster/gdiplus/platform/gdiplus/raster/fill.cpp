@@ -62,7 +62,7 @@ PixelBox pixelsTouched(const Bounds& b) {
                   clamp(std::floor(b.y1 + 0.5) + 1)};
 }
 
-FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, const Target& target, Scratch& sc) {
+FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, const Target& target, RasterScratch& sc) {
   FillSetup f;
   f.kernels = kernelsFor(target.format, target.mode);
   if (!f.kernels) {
@@ -120,7 +120,7 @@ Status fillWith(const Contours& shape, FillRule rule, bool antialias, const Pain
   Bounds bounds;
   Status s = measurePoints(shape.points.data(), shape.points.size(), &bounds);
   if (s != Ok) return s;
-  Scratch& sc = scratch();
+  RasterScratch& sc = scratch();
   FillSetup f = setUpFill(bounds, antialias, paint, target, sc);
   if (f.status != Ok || f.wanted.empty()) return f.status;
 
@@ -174,7 +174,7 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
   Status s = measurePoints(corners, 2, &bounds);
   if (s != Ok) return s;
   if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) bounds.empty = true;
-  Scratch& sc = scratch();
+  RasterScratch& sc = scratch();
   FillSetup f = setUpFill(bounds, antialias, paint, target, sc);
   if (f.status != Ok || f.wanted.empty()) return f.status;
   Blitter blitter(target, *f.kernels, paint, sc.clip, sc.colors.data());
@@ -215,7 +215,7 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
   const int32_t leftCover = cover(sx0, sx1, i0), rightCover = cover(sx0, sx1, i1);
   if (direct && j0 <= j1) {
     // Rows wholly inside vertically share their edge coverage: the edges
-    // are columns of one cover each, the inside one run a row. Only the
+    // are columns of one cover each, the inside one span a row. Only the
     // first and last rows can be partly covered.
     const int32_t m0 = cover(sy0, sy1, j0) == 256 ? j0 : j0 + 1;
     const int32_t m1 = cover(sy0, sy1, j1) == 256 ? j1 + 1 : j1;
@@ -223,13 +223,13 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
       const int32_t oy = cover(sy0, sy1, j);
       uint32_t* line = px.row(j);
       if (i0 == i1) {
-        if (uint32_t a = rectAlpha(leftCover, oy)) k.solidRun(line + i0, 1, solid, a);
+        if (uint32_t a = rectAlpha(leftCover, oy)) k.solidUniform(line + i0, 1, solid, a);
         return;
       }
-      if (uint32_t a = rectAlpha(leftCover, oy)) k.solidRun(line + i0, 1, solid, a);
+      if (uint32_t a = rectAlpha(leftCover, oy)) k.solidUniform(line + i0, 1, solid, a);
       if (i1 - i0 > 1)
-        if (uint32_t a = rectAlpha(256, oy)) k.solidRun(line + i0 + 1, i1 - i0 - 1, solid, a);
-      if (uint32_t a = rectAlpha(rightCover, oy)) k.solidRun(line + i1, 1, solid, a);
+        if (uint32_t a = rectAlpha(256, oy)) k.solidUniform(line + i0 + 1, i1 - i0 - 1, solid, a);
+      if (uint32_t a = rectAlpha(rightCover, oy)) k.solidUniform(line + i1, 1, solid, a);
     };
     if (j0 < m0) partialRow(j0);
     if (m0 < m1) {
@@ -237,16 +237,16 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
       if (i0 == i1) {
         if (uint32_t a = rectAlpha(leftCover, 256)) k.solidBlock(px.row(m0) + i0, px.stride, rows, 1, solid, a);
       } else {
-        int32_t runFrom = i0 + 1, runTo = i1;  // full columns [runFrom, runTo)
+        int32_t fullFrom = i0 + 1, fullTo = i1;  // full columns [fullFrom, fullTo)
         if (leftCover == 256)
-          runFrom = i0;
+          fullFrom = i0;
         else if (uint32_t a = rectAlpha(leftCover, 256))
           k.solidBlock(px.row(m0) + i0, px.stride, rows, 1, solid, a);
         if (rightCover == 256)
-          runTo = i1 + 1;
+          fullTo = i1 + 1;
         else if (uint32_t a = rectAlpha(rightCover, 256))
           k.solidBlock(px.row(m0) + i1, px.stride, rows, 1, solid, a);
-        if (runFrom < runTo) k.solidBlock(px.row(m0) + runFrom, px.stride, rows, runTo - runFrom, solid, 255);
+        if (fullFrom < fullTo) k.solidBlock(px.row(m0) + fullFrom, px.stride, rows, fullTo - fullFrom, solid, 255);
       }
     }
     if (m1 == j1 && j1 != j0) partialRow(j1);
@@ -264,14 +264,14 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
     if (i0 == i1) {
       single(i0, leftCover, 0);
     } else {
-      int32_t runFrom = i0 + 1, runTo = i1;  // full columns [runFrom, runTo)
+      int32_t fullFrom = i0 + 1, fullTo = i1;  // full columns [fullFrom, fullTo)
       if (leftCover < 256)
         single(i0, leftCover, 0);
       else
-        runFrom = i0;
-      if (rightCover == 256) runTo = i1 + 1;
+        fullFrom = i0;
+      if (rightCover == 256) fullTo = i1 + 1;
       uint32_t a = rectAlpha(256, oy);
-      if (runFrom < runTo && a) spans[n++] = Span{runFrom, runTo - runFrom, nullptr, a};
+      if (fullFrom < fullTo && a) spans[n++] = Span{fullFrom, fullTo - fullFrom, nullptr, a};
       if (rightCover < 256) single(i1, rightCover, 1);
     }
     if (n) blitter.row(j, spans, n);

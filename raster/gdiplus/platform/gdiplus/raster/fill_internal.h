@@ -22,7 +22,7 @@ Gdiplus::Status measurePoints(const PointD* points, size_t count, Bounds* out);
 // The pixels a shape within b can touch (anti-aliased, so aliased too).
 PixelBox pixelsTouched(const Bounds& b);
 
-struct Scratch;
+struct RasterScratch;
 
 // What every fill sets up: the loops, the clip, the boxes, the colours.
 struct FillSetup {
@@ -37,7 +37,7 @@ struct FillSetup {
 };
 
 // Readies the thread's scratch for a fill of a shape within bounds.
-FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, const Target& target, Scratch& sc);
+FillSetup setUpFill(const Bounds& bounds, bool antialias, const Paint& paint, const Target& target, RasterScratch& sc);
 
 struct FillOptions {
   // Cell blocks of the anti-aliasing pass; 0 takes the thread's rasterizer

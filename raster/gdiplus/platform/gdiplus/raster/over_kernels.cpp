@@ -92,7 +92,7 @@ bool hasAvx2() {
 }  // namespace
 
 namespace detail {
-const OverLoops kOverSse2 = {&O::colorRun, &O::colorCovers, &O::sourceRun, &O::sourceCovers, &O::colorBlock};
+const OverLoops kOverSse2 = {&O::colorRun, &O::colorCovers, &O::sourceUniform, &O::sourceCovers, &O::colorBlock};
 }  // namespace detail
 
 const OverLoops* overLoops(OverIsa isa) {

@@ -19,7 +19,7 @@ struct OverLoops {
   // The colour s at coverage covers[i].
   void (*colorCovers)(uint32_t* d, int n, uint32_t s, const uint8_t* covers);
   // Colours src[i] at one coverage c.
-  void (*sourceRun)(uint32_t* d, int n, const uint32_t* src, uint32_t c);
+  void (*sourceUniform)(uint32_t* d, int n, const uint32_t* src, uint32_t c);
   // Colours src[i] at coverage covers[i].
   void (*sourceCovers)(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers);
   // colorRun on pixels [0, n) of rows rows, strideBytes apart.

@@ -62,7 +62,7 @@ using O = Over<Avx2>;
 }  // namespace
 
 namespace detail {
-const OverLoops kOverAvx2 = {&O::colorRun, &O::colorCovers, &O::sourceRun, &O::sourceCovers, &O::colorBlock};
+const OverLoops kOverAvx2 = {&O::colorRun, &O::colorCovers, &O::sourceUniform, &O::sourceCovers, &O::colorBlock};
 }  // namespace detail
 
 }  // namespace qv::raster

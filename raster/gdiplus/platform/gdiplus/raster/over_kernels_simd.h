@@ -139,7 +139,7 @@ struct Over {
     }, [&](int k) { d[k] = overOne(d[k], src[k]); });
   }
 
-  static void sourceRun(uint32_t* d, int n, const uint32_t* src, uint32_t c) {
+  static void sourceUniform(uint32_t* d, int n, const uint32_t* src, uint32_t c) {
     if (c == 255) {
       sourceRunFull(d, n, src);
       return;

@@ -10,13 +10,13 @@ constexpr size_t kKeepPoints = size_t(1) << 16;
 
 }  // namespace
 
-Scratch& scratch() {
-  return threadScratch<Scratch, Scratch>();
+RasterScratch& scratch() {
+  return threadScratch<RasterScratch, RasterScratch>();
 }
 
 ScratchContours::ScratchContours() {
-  Scratch& s = scratch();
-  nested_ = s.contoursLent >= Scratch::kContourSlots;
+  RasterScratch& s = scratch();
+  nested_ = s.contoursLent >= RasterScratch::kContourSlots;
   c_ = nested_ ? new Contours() : &s.contours[s.contoursLent++];
   c_->clear();
 }

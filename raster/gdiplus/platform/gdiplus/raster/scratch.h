@@ -13,7 +13,7 @@
 
 namespace qv::raster {
 
-struct Scratch {
+struct RasterScratch {
   AaRasterizer antialiased;
   AliasedRasterizer aliased;
   ClipRows clip;
@@ -24,6 +24,6 @@ struct Scratch {
   int contoursLent = 0;
 };
 
-Scratch& scratch();
+RasterScratch& scratch();
 
 }  // namespace qv::raster

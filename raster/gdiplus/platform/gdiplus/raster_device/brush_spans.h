@@ -25,7 +25,7 @@ class SolidSpanSource final : public SpanSource {
   uint32_t premultiplied_;
 };
 
-// Null for a brush kind that cannot paint yet. Throws std::bad_alloc.
+// Null for a brush kind without spans. Throws std::bad_alloc.
 std::unique_ptr<SpanSource> makeSpanSource(const BrushObject& brush, const DrawContext& ctx);
 
 }  // namespace qv

@@ -72,7 +72,7 @@ bool drawNearest(const NearestDraw& d, uint32_t* targetRow0, int32_t targetStrid
       if (d.opaque && d.maskAlpha == 255)
         std::copy(gathered.begin(), gathered.end(), dst);
       else
-        loops.sourceRun(dst, n, gathered.data(), d.maskAlpha);
+        loops.sourceUniform(dst, n, gathered.data(), d.maskAlpha);
     }
     return true;
   } catch (const std::bad_alloc&) {

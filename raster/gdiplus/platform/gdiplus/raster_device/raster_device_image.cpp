@@ -283,7 +283,7 @@ bool overWholePixels(const Prepared& p, const PixelView& target, const DeviceReg
     if (p.opaque && p.maskAlpha == 255)
       std::copy(src, src + n, dst);
     else
-      loops.sourceRun(dst, n, src, p.maskAlpha);
+      loops.sourceUniform(dst, n, src, p.maskAlpha);
   }
   return true;
 }
