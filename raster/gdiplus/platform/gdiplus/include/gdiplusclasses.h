@@ -250,6 +250,43 @@ class Metafile : public Image {
     nativeImage = native;
     lastResult = status;
   }
+  // Recordings in memory.
+  Metafile(HDC referenceHdc, const RectF& frameRect, MetafileFrameUnit frameUnit = MetafileFrameUnitGdi,
+           EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafile(referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  Metafile(HDC referenceHdc, const Rect& frameRect, MetafileFrameUnit frameUnit = MetafileFrameUnitGdi,
+           EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafileI(referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  // Recordings into a file.
+  Metafile(const WCHAR* fileName, HDC referenceHdc, const RectF& frameRect,
+           MetafileFrameUnit frameUnit = MetafileFrameUnitGdi, EmfType type = EmfTypeEmfPlusDual,
+           const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafileFileName(fileName, referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  Metafile(const WCHAR* fileName, HDC referenceHdc, const Rect& frameRect,
+           MetafileFrameUnit frameUnit = MetafileFrameUnitGdi, EmfType type = EmfTypeEmfPlusDual,
+           const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafileFileNameI(fileName, referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  Status GetMetafileHeader(MetafileHeader* header) const {
+    return SetStatus(GdipGetMetafileHeaderFromMetafile(nativeMetafile(), header));
+  }
+  HENHMETAFILE GetHENHMETAFILE() {
+    HENHMETAFILE h = nullptr;
+    SetStatus(GdipGetHemfFromMetafile(nativeMetafile(), &h));
+    return h;
+  }
+  GpMetafile* nativeMetafile() const { return static_cast<GpMetafile*>(nativeImage); }
 };
 
 class Graphics;

@@ -123,6 +123,33 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, GDIPCONST G
                                                    Gdiplus::PixelFormat format, Gdiplus::BitmapData* lockedBitmapData);
 QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::BitmapData* lockedBitmapData);
 
+// Metafiles: recordings into memory or into a file, drawn through the
+// Graphics that GdipGetImageGraphicsContext gives for them. A null frame
+// rectangle makes the frame the extent of what was drawn. The description
+// follows the metafile convention: application name, NUL, picture name,
+// NUL, NUL (it ends at its first pair of NULs).
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafile(HDC referenceHdc, Gdiplus::EmfType type,
+                                                   GDIPCONST GpRectF* frameRect,
+                                                   Gdiplus::MetafileFrameUnit frameUnit,
+                                                   GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileI(HDC referenceHdc, Gdiplus::EmfType type,
+                                                    GDIPCONST GpRect* frameRect,
+                                                    Gdiplus::MetafileFrameUnit frameUnit,
+                                                    GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileFileName(GDIPCONST WCHAR* fileName, HDC referenceHdc,
+                                                           Gdiplus::EmfType type, GDIPCONST GpRectF* frameRect,
+                                                           Gdiplus::MetafileFrameUnit frameUnit,
+                                                           GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileFileNameI(GDIPCONST WCHAR* fileName, HDC referenceHdc,
+                                                            Gdiplus::EmfType type, GDIPCONST GpRect* frameRect,
+                                                            Gdiplus::MetafileFrameUnit frameUnit,
+                                                            GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetMetafileHeaderFromMetafile(GpMetafile* metafile,
+                                                                  Gdiplus::MetafileHeader* header);
+// The finished recording as an HENHMETAFILE (free it with
+// DeleteEnhMetaFile); the metafile object is left without a picture.
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetHemfFromMetafile(GpMetafile* metafile, HENHMETAFILE* hEmf);
+
 // Image attributes, image drawing and cached bitmaps.
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateImageAttributes(GpImageAttributes** imageattr);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCloneImageAttributes(GDIPCONST GpImageAttributes* imageattr,

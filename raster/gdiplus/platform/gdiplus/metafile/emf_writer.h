@@ -130,6 +130,8 @@ class EmfWriter {
   Status status() const { return status_; }
   bool finished() const { return finished_; }
   const EmfHeaderInfo& header() const { return header_; }
+  // The frame the header will carry (a recording may measure it at the end).
+  void setFrame(const RectL& frame) { header_.frame = frame; }
   ByteSink& sink() { return *sink_; }
 
   // Device pixels drawn by a record that carries no bounds of its own.

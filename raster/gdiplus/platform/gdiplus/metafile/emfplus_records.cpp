@@ -1,6 +1,8 @@
 // EMF+ drawing, state, transform and clip records.
 #include "metafile/emfplus_writer.h"
 
+#include <cmath>
+
 namespace qv::emf {
 
 namespace {
@@ -251,6 +253,14 @@ Status EmfPlusWriter::setClipPath(uint32_t combine, uint8_t path) {
 
 Status EmfPlusWriter::resetClip() {
   begin(0x4031, 0);
+  return end();
+}
+
+Status EmfPlusWriter::offsetClip(float dx, float dy) {
+  if (!std::isfinite(dx) || !std::isfinite(dy)) return reject(Gdiplus::InvalidParameter);
+  ByteWriter& w = begin(0x4035, 0);
+  w.f32(dx);
+  w.f32(dy);
   return end();
 }
 

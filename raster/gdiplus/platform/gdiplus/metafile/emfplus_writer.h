@@ -87,6 +87,8 @@ class EmfPlusWriter {
   Status setClipRegion(uint32_t combine, uint8_t region);
   Status setClipPath(uint32_t combine, uint8_t path);
   Status resetClip();
+  // Moves the clip by (dx, dy) world units.
+  Status offsetClip(float dx, float dy);
   Status setAntiAliasMode(uint32_t smoothingMode, bool antiAlias);
   Status setTextRenderingHint(uint32_t hint);
   Status setInterpolationMode(uint32_t mode);
