@@ -11,6 +11,7 @@
 #include "geometry/units.h"
 #include "metafile/player_impl.h"
 #include "paint/brush_object.h"
+#include "paint/hatch_brush.h"
 #include "paint/pen_object.h"
 #include "region/region_object.h"
 
@@ -77,6 +78,9 @@ Status Player::begin() {
   m.path = own<PathObject>();
   m.solid = own<SolidBrushObject>(0xFF000000);
   m.pen = own<PenObject>(0xFF000000, 1.0f, Gdiplus::UnitWorld);
+  m.hatch = own<HatchBrushObject>(Gdiplus::HatchStyleHorizontal, 0xFF000000, 0);
+  m.dc.brush.kind = GdiObject::Kind::Brush;  // the stock white brush
+  m.dc.brush.color = 0xFFFFFFFF;
   m.gdiObjects.resize(std::min<size_t>(size_t(data_->header.handles) + 1, 65536));
   return Ok;
 }

@@ -190,19 +190,12 @@ struct Gdi {
       case 0:
         return m.solidBrush(b.color);
       case 2: {
-        // Hatches through a scratch object each time: the back colour
-        // follows the background mode.
-        static thread_local Handle hatch = 0;
-        HatchBrushObject* h = lookup<HatchBrushObject>(reinterpret_cast<void*>(hatch));
-        if (!h) {
-          hatch = handles::add(std::make_unique<HatchBrushObject>(Gdiplus::HatchStyleHorizontal, 0, 0));
-          h = lookup<HatchBrushObject>(reinterpret_cast<void*>(hatch));
-          if (!h) return nullptr;
-        }
+        // The back colour follows the background mode.
+        HatchBrushObject* h = lookup<HatchBrushObject>(m.hatch.as<void>());
         h->style = Gdiplus::HatchStyle(b.hatch <= 5 ? b.hatch : 0);
         h->fore = b.color;
         h->back = m.dc.bkMode == 2 ? m.dc.bkColor : 0;
-        return reinterpret_cast<GpBrush*>(hatch);
+        return m.hatch.as<GpBrush>();
       }
       case 3:
         return b.texture ? b.texture->as<GpBrush>() : nullptr;
@@ -312,14 +305,10 @@ Status Gdi::text(Cursor c, uint32_t type) {
   if (haveRect) {
     PointF lt = pointL(c), rb = pointL(c);
     rect = RectF(lt.X, lt.Y, rb.X - lt.X, rb.Y - lt.Y);
-  } else {
-    // Writers that set ETO_NO_RECT may still leave the rectangle's room.
   }
   uint32_t offDx = c.u32();
   if (!c.ok() || chars > 0x100000 || offString < 8) return qv::fail(InvalidParameter);
   bool wide = type == emf::rec::kExtTextOutW;
-  Cursor whole = c.at(0, 0);
-  (void)whole;
   // Offsets count from the record's start, 8 bytes before this body.
   Cursor all(c.base() - 8, c.size() + 8);
   Cursor str = all.at(offString, size_t(chars) * (wide ? 2 : 1));
@@ -408,8 +397,16 @@ Status drawDecoded(Player::Impl& m, const emf::DecodedImage& img, const Matrix2D
   for (int32_t y = 0; y < img.height; ++y)
     std::memcpy(bo->view.row(y), img.pixels.data() + size_t(y) * size_t(img.width), size_t(img.width) * 4);
   if ((s = m.useTransform(under)) != Ok) return s;
-  return GdipDrawImagePointsRect(m.g, b, dest, 3, src.X, src.Y, src.Width, src.Height, Gdiplus::UnitPixel,
-                                 nullptr, nullptr, nullptr);
+  // GDI stretches by whole pixels unless the context asks for halftone.
+  Gdiplus::InterpolationMode was;
+  if ((s = GdipGetInterpolationMode(m.g, &was)) != Ok) return s;
+  Gdiplus::InterpolationMode mode =
+      m.dc.stretchMode == 4 ? Gdiplus::InterpolationModeHighQualityBilinear : Gdiplus::InterpolationModeNearestNeighbor;
+  if ((s = GdipSetInterpolationMode(m.g, mode)) != Ok) return s;
+  s = GdipDrawImagePointsRect(m.g, b, dest, 3, src.X, src.Y, src.Width, src.Height, Gdiplus::UnitPixel, nullptr,
+                              nullptr, nullptr);
+  Status r = GdipSetInterpolationMode(m.g, was);
+  return s != Ok ? s : r;
 }
 
 Status Gdi::blit(Cursor c, uint32_t type) {
@@ -511,7 +508,7 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
   switch (type) {
     case rec::kEof:
     case rec::kComment:
-    case kSetBrushOrgEx: case kSetMapperFlags: case kSetRop2: case kSetStretchBltMode:
+    case kSetBrushOrgEx: case kSetMapperFlags: case kSetRop2:
     case kSetColorAdjustment: case kSetMetaRgn: case kSelectPalette: case kCreatePalette:
     case kRealizePalette: case kSetIcmMode: case kSetLayout: case kSetTextJustification:
     case kFlattenPath:
@@ -560,6 +557,7 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
     case rec::kSetTextAlign: dc.textAlign = c.u32(); return c.ok() ? Ok : qv::fail(InvalidParameter);
     case rec::kSetTextColor: dc.textColor = colorOf(c.u32()); return c.ok() ? Ok : qv::fail(InvalidParameter);
     case kSetBkColor: dc.bkColor = colorOf(c.u32()); return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case kSetStretchBltMode: dc.stretchMode = c.u32(); return c.ok() ? Ok : qv::fail(InvalidParameter);
     case kSetArcDirection: dc.clockwiseArcs = c.u32() == 2; return c.ok() ? Ok : qv::fail(InvalidParameter);
     case kSetMiterLimit: {
       uint32_t v = c.u32();

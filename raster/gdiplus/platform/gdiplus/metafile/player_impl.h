@@ -74,6 +74,7 @@ struct GdiState {
   uint32_t textAlign = 0;
   double miterLimit = 10;
   bool clockwiseArcs = false;
+  uint32_t stretchMode = 1;  // BLACKONWHITE: images stretch by nearest pixels
   ClipChain clip;
   Gdiplus::GraphicsState token = 0;
 };
@@ -92,7 +93,7 @@ struct Player::Impl {
   ClipChain clip;
 
   // Scratch objects reused by every record.
-  OwnedHandle path, solid, pen, attributes;
+  OwnedHandle path, solid, pen, hatch;
 
   // EMF+ state.
   Matrix2D world, container;
