@@ -45,7 +45,7 @@ bool pngPixels(PngInput& in, DecodedImage* out) {
     png_set_user_limits(png, 1 << 16, 1 << 16);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (sizeOk(w, h)) {
+    if (sizeOk(w, h) && int64_t(w) * h <= int64_t(in.n) * kMaxPngPixelsPerByte) {
       png_set_expand(png);
       png_set_strip_16(png);
       png_set_gray_to_rgb(png);

@@ -13,7 +13,10 @@
 namespace qv::emf {
 
 // Pictures with more pixels than this are refused.
-constexpr int64_t kMaxDecodedPixels = int64_t(1) << 26;
+constexpr int64_t kMaxDecodedPixels = int64_t(1) << 24;
+// A PNG cannot inflate to much more than a thousand times its size: one
+// that claims more pixels than that is refused before anything is made.
+constexpr int64_t kMaxPngPixelsPerByte = 1100;
 
 // Rows top-down, 0xAARRGGBB words; straight alpha unless premultiplied.
 struct DecodedImage {

@@ -21,6 +21,10 @@ using Gdiplus::Ok;
 
 namespace {
 
+// Records left to the draw in progress on this thread, nested pictures
+// included; set by the outermost player.
+thread_local uint64_t tlsBudget = 0;
+
 template <class T, class... A>
 OwnedHandle own(A&&... args) {
   Handle h = handles::add(std::make_unique<T>(std::forward<A>(args)...));
@@ -65,6 +69,7 @@ Status Player::begin() {
   Status s = GdipSaveGraphics(m.g, &m.outer);
   if (s != Ok) return s;
   begun_ = true;
+  if (m.depth == 0) tlsBudget = kMaxPlayedRecords;
   if (!g->settings.clip.isInfinite()) {
     GpRegion* r = nullptr;
     s = GdipCreateRegion(&r);
@@ -91,6 +96,12 @@ void Player::end() {
   GdipRestoreGraphics(impl_->g, impl_->outer);
 }
 
+bool Player::budgetSpent() {
+  if (tlsBudget > 0) return false;
+  note(0, qv::fail(Gdiplus::Aborted));
+  return true;
+}
+
 void Player::note(uint32_t type, Status s) {
   if (s == Ok) {
     ++report_.played;
@@ -111,6 +122,8 @@ void Player::playAll() {
 
 Status Player::playRecord(uint32_t type, uint32_t flags, const uint8_t* data, size_t n) {
   if (!begun_) return qv::fail(Gdiplus::WrongState);
+  if (tlsBudget == 0) return qv::fail(Gdiplus::Aborted);
+  --tlsBudget;
   Status s;
   try {
     if (type >= 0x4000 && type <= 0x40FF)

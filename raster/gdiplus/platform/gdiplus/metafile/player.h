@@ -28,6 +28,9 @@ namespace qv::play {
 // Nested pictures (an EMF+ image that is itself a metafile) play at most
 // this deep.
 constexpr int kMaxDepth = 4;
+// Records one draw plays, nested pictures included: a picture that draws
+// a picture that draws a picture ... stops there rather than hang.
+constexpr uint64_t kMaxPlayedRecords = uint64_t(1) << 22;
 // Clip steps kept for rebuilding a clip combined with the surface's clip.
 constexpr size_t kMaxClipSteps = 4096;
 
@@ -109,6 +112,9 @@ class Player {
 
  private:
   void note(uint32_t type, Gdiplus::Status s);
+  // Whether the records this draw may play (shared with the pictures it
+  // nests) are used up; the rest of the picture is then skipped.
+  bool budgetSpent();
   Gdiplus::Status playPlus(uint16_t type, uint16_t flags, const uint8_t* data, size_t n);
   Gdiplus::Status playGdi(uint32_t type, const uint8_t* data, size_t n);
 
@@ -134,14 +140,14 @@ void Player::forEachRecord(F&& visit) {
       emf::PlusRecord p;
       while (it.next(&p)) {
         afterGetDc_ = p.type == emf::plus::kGetDC;
-        if (!visit(uint32_t(p.type), uint32_t(p.flags), p.data, size_t(p.dataSize))) return;
+        if (budgetSpent() || !visit(uint32_t(p.type), uint32_t(p.flags), p.data, size_t(p.dataSize))) return;
       }
       if (it.broken()) note(emf::plus::kComment, Gdiplus::InvalidParameter);
       continue;
     }
     if (rec.type == 1) continue;  // the header was read when the picture was loaded
     if (!gdiRecordsLive() && rec.type != 14) continue;
-    if (!visit(rec.type, 0u, rec.bytes + 8, size_t(rec.size - 8))) return;
+    if (budgetSpent() || !visit(rec.type, 0u, rec.bytes + 8, size_t(rec.size - 8))) return;
   }
   if (r.status() != Gdiplus::Ok) note(0, r.status());
 }
