@@ -14,7 +14,7 @@ PACKAGES=(g++ cmake make pkg-config libagg-dev libpixman-1-dev libfontconfig-dev
 # Only for `./make.sh bench peer`: the peer library is a baseline to link and
 # run against, nothing builds with it.
 PEER_BENCH_PACKAGES=(valgrind libgdiplus python3 zlib1g-dev)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 install_missing() {  # [packages...], the build's own by default
   local wanted=("$@") missing=()
@@ -48,11 +48,78 @@ run_tests() {  # dir
   (cd "$1" && ctest --output-on-failure -j "$JOBS")
 }
 
+build_target() {  # dir build-type target extra-cmake-args...
+  local dir=$1 type=$2 target=$3; shift 3
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS" --target "$target"
+}
+
+# Builds examples/host against the tree installed under $1 with find_package
+# and with pkg-config, runs both and checks what they print.
+check_example() {  # installed-prefix work-dir
+  local installed=$1 work=$2 expected="inside C03030 outside 000000" pcdir got
+  cmake -S examples/host -B "$work/cmake" -DCMAKE_PREFIX_PATH="$installed" >/dev/null
+  cmake --build "$work/cmake" >/dev/null
+  got=$("$work/cmake/example-host")
+  [ "$got" = "$expected" ] || { echo "make.sh: example (CMake, $installed) printed '$got', expected '$expected'" >&2; return 1; }
+  pcdir=$(dirname "$(find "$installed" -name qvgdiplus.pc)")
+  mkdir -p "$work/pc"
+  PKG_CONFIG_PATH="$pcdir" make -s -C examples/host OUT="$work/pc" >/dev/null
+  got=$(LD_LIBRARY_PATH="$(dirname "$pcdir")" "$work/pc/example-host")
+  [ "$got" = "$expected" ] || { echo "make.sh: example (pkg-config, $installed) printed '$got', expected '$expected'" >&2; return 1; }
+}
+
+# Installs the build into a temporary prefix other than the configured one,
+# checks for build-tree run paths, builds the example host against it, then
+# again after moving the installed tree (the package files find their prefix
+# from where they are), and once more with the sources embedded through
+# add_subdirectory and GoogleTest out of reach.
+check_install() {  # dir
+  local prefix configured
+  prefix=$(mktemp -d "${TMPDIR:-/tmp}/qvgdiplus-install.XXXXXX")
+  configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$1/CMakeCache.txt")
+  [ "$configured" != "$prefix/usr" ] || { echo "make.sh: install prefix equals the configured one" >&2; return 1; }
+  cmake --install "$1" --prefix "$prefix/usr" >/dev/null
+  if find "$prefix/usr" -type f \( -name 'libqv*.so.*' -o -path '*/bin/*' \) -exec readelf -d {} + |
+     grep -E 'R(UN)?PATH' | grep -F "$PWD"; then
+    echo "make.sh: installed files carry a build-tree run path" >&2
+    return 1
+  fi
+  if grep -rlF -e "$configured" -e "$PWD" "$prefix/usr/lib" "$prefix/usr/share" 2>/dev/null | grep -E '\.(pc|cmake)$'; then
+    echo "make.sh: package files name the configured prefix or the source tree" >&2
+    return 1
+  fi
+  check_example "$prefix/usr" "$prefix/build"
+  mv "$prefix/usr" "$prefix/moved"
+  check_example "$prefix/moved" "$prefix/build-moved"
+  cmake -S examples/host -B "$prefix/build-embed" --no-warn-unused-cli -DQVGDIPLUS_SOURCE_DIR="$PWD" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
+  cmake --build "$prefix/build-embed" -j "$JOBS" >/dev/null
+  [ "$("$prefix/build-embed/example-host")" = "inside C03030 outside 000000" ] ||
+    { echo "make.sh: embedded example printed something else" >&2; return 1; }
+  echo "make.sh: installed (configured for $configured), example host built with find_package and" \
+       "pkg-config, again from a moved tree, and embedded without GoogleTest"
+  rm -rf "$prefix"
+}
+
+# Each benchmark writes its results as JSON under out/bench/<timestamp>/;
+# tools/bench_compare.py sets two runs side by side.
+run_benchmarks() {  # dir
+  local out
+  out="out/bench/$(date +%Y%m%d-%H%M%S)"
+  mkdir -p "$out"
+  for b in "$1"/bench/bench_*; do
+    [ -x "$b" ] || continue
+    "$b" --benchmark_min_time=0.2 --benchmark_out="$out/$(basename "$b").json" --benchmark_out_format=json
+  done
+  echo "make.sh: results in $out (compare two runs: tools/bench_compare.py OLD NEW)"
+}
+
 cmd=${1:-}
 case "$cmd" in
   run)
     install_missing
-    configure_build build RelWithDebInfo
+    build_target build RelWithDebInfo qvmap
     mkdir -p out
     ./build/tools/qvmap/qvmap -o out/map.png
     ;;
@@ -60,6 +127,7 @@ case "$cmd" in
     install_missing
     configure_build build RelWithDebInfo
     run_tests build
+    check_install build
     configure_build build-san Debug -DQV_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -72,10 +140,8 @@ case "$cmd" in
       python3 bench/peer/run.py
       exit 0
     fi
-    configure_build build-bench Release -DQV_BENCH=ON
-    for b in build-bench/bench/bench_*; do
-      [ -x "$b" ] && "$b" --benchmark_min_time=0.2
-    done
+    configure_build build-bench Release -DQV_BENCH=ON -DQV_TESTS=OFF
+    run_benchmarks build-bench
     ;;
   *)
     echo "usage: ./make.sh run | test | bench [peer]" >&2

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "facade/facade_fixture.h"
+#include "core/test_switches.h"
 
 using Gdiplus::Ok;
 

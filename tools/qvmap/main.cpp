@@ -1,67 +1,96 @@
-// qvmap -o FILE.png | qvmap OUTDIR
+// qvmap [options] -o FILE.png | qvmap [options] OUTDIR
 //
-// Renders the sample map (1024 x 768) through the library's exported
-// functions and its drawing facade, as a host does, into a DIB section, and
-// writes it as PNG: to FILE.png, or to OUTDIR/map.png.
+// Renders the sample map through the library's exported functions and its
+// drawing facade, as a host does, into a DIB section, and writes it in the
+// kind its name's extension asks for. Exit status: 0 done, 1 failure, 2 bad
+// usage. Every error is one line on standard error, with its reason.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "dib_canvas.h"
 #include "exports/qvgdiplus.h"
 #include "map_scene.h"
+#include "options.h"
+#include "output_kind.h"
 #include "png_write.h"
 
 namespace {
 
-int usage() {
-  std::fprintf(stderr, "usage: qvmap -o FILE.png\n       qvmap OUTDIR    (writes OUTDIR/map.png)\n");
-  return 2;
+constexpr int kFailure = 1;
+constexpr int kBadUsage = 2;
+
+int badUsage(const std::string& error) {
+  std::fprintf(stderr, "qvmap: %s (try qvmap --help)\n", error.c_str());
+  return kBadUsage;
 }
 
 // The DC's bitmap is 32-bit RGB: its fourth byte is not alpha, so the
 // picture is written opaque.
-bool writeOpaquePng(const std::string& path, const qvmap::DibCanvas& canvas) {
+bool writeOpaquePng(const std::string& path, const qvmap::DibCanvas& canvas, int dpi, std::string* error) {
   const size_t count = size_t(canvas.width()) * size_t(canvas.height());
   std::vector<uint32_t> opaque(canvas.pixels(), canvas.pixels() + count);
   for (uint32_t& p : opaque) p |= 0xFF000000u;
-  return qvpng::writePng(path, opaque.data(), canvas.width(), canvas.height(), canvas.width() * 4);
+  return qvpng::writePng(path, opaque.data(), canvas.width(), canvas.height(), canvas.width() * 4, dpi, error);
+}
+
+bool writePicture(qvmap::OutputKind kind, const std::string& path, const qvmap::DibCanvas& canvas, int dpi,
+                  std::string* error) {
+  switch (kind) {
+    case qvmap::OutputKind::Png:
+      return writeOpaquePng(path, canvas, dpi, error);
+    case qvmap::OutputKind::Unknown:
+      break;
+  }
+  *error = "no writer for this kind";
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string path;
-  if (argc == 3 && std::strcmp(argv[1], "-o") == 0) {
-    path = argv[2];
-  } else if (argc == 2 && argv[1][0] != '-') {
-    path = std::string(argv[1]) + "/map.png";
-  } else {
-    return usage();
+  qvmap::Options options;
+  std::string error;
+  if (!qvmap::parseOptions(argc, argv, &options, &error)) return badUsage(error);
+  if (options.help) {
+    std::fputs(qvmap::usageText(), stdout);
+    return 0;
   }
-  if (path.empty()) return usage();
+  if (options.version) {
+    std::printf("qvmap %s\n", QV_VERSION);
+    return 0;
+  }
+  const qvmap::OutputKindAnswer kind = qvmap::outputKindFor(options.output);
+  if (kind.kind == qvmap::OutputKind::Unknown)
+    return badUsage("cannot write " + options.output + ": " + kind.refusal);
 
   QVGdiPlus* facade = CreateGdiPlus();
   if (!facade) {
     std::fprintf(stderr, "qvmap: cannot create the drawing facade\n");
-    return 1;
+    return kFailure;
   }
-  int status = 1;
+  int status = kFailure;
   {
     qvmap::DibCanvas canvas;
-    if (!canvas.open(qvmap::kMapWidth, qvmap::kMapHeight)) {
-      std::fprintf(stderr, "qvmap: cannot make the %d x %d bitmap\n", qvmap::kMapWidth, qvmap::kMapHeight);
+    if (!canvas.open(options.width, options.height)) {
+      std::fprintf(stderr, "qvmap: cannot make the %d x %d bitmap\n", options.width, options.height);
+    } else if (!QVSetDCResolution(canvas.dc(), options.dpi, options.dpi)) {
+      std::fprintf(stderr, "qvmap: cannot set the resolution %d dpi\n", options.dpi);
     } else {
-      const int failures = qvmap::renderMap(*facade, canvas.dc());
+      qvmap::MapView view;
+      view.scaleX = double(options.width) / qvmap::kMapWidth;
+      view.scaleY = double(options.height) / qvmap::kMapHeight;
+      view.antiAlias = options.antiAlias;
+      const int failures = qvmap::renderMap(*facade, canvas.dc(), view);
       if (failures < 0) {
         std::fprintf(stderr, "qvmap: cannot make a drawing surface\n");
-      } else if (!writeOpaquePng(path, canvas)) {
-        std::fprintf(stderr, "qvmap: cannot write %s\n", path.c_str());
+      } else if (!writePicture(kind.kind, options.output, canvas, options.dpi, &error)) {
+        std::fprintf(stderr, "qvmap: cannot write %s: %s\n", options.output.c_str(), error.c_str());
       } else if (failures > 0) {
-        std::fprintf(stderr, "qvmap: wrote %s, but %d drawing operations failed\n", path.c_str(), failures);
+        std::fprintf(stderr, "qvmap: wrote %s, but %d drawing operations failed\n", options.output.c_str(),
+                     failures);
       } else {
-        std::printf("qvmap: wrote %s\n", path.c_str());
+        std::printf("qvmap: wrote %s\n", options.output.c_str());
         status = 0;
       }
     }

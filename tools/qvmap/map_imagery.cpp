@@ -227,11 +227,20 @@ void drawFerryRoute(MapPainter& paint, Checker& check) {
     // The pan: the content moves by (-40, 25); the uncovered strips are
     // cleared, and the layer comes back as a new pair.
     check(facade.ScrollLayer(paint.surface(), &layer, &layerSurface, 0, -40, 25, 1), "ScrollLayer");
-    Gdiplus::CachedBitmap* cached = nullptr;
-    const bool cachedMade = facade.CreateCachedBitmap(layer, paint.surface(), &cached);
-    check(cachedMade, "CreateCachedBitmap");
-    if (cachedMade) check(facade.DrawCachedBitmap(cached, paint.surface(), area.X, area.Y), "DrawCachedBitmap");
-    facade.DeleteCachedBitmap(&cached);
+    Gdiplus::Matrix view;
+    paint.surface()->GetTransform(&view);
+    if (view.IsIdentity()) {
+      Gdiplus::CachedBitmap* cached = nullptr;
+      const bool cachedMade = facade.CreateCachedBitmap(layer, paint.surface(), &cached);
+      check(cachedMade, "CreateCachedBitmap");
+      if (cachedMade) check(facade.DrawCachedBitmap(cached, paint.surface(), area.X, area.Y), "DrawCachedBitmap");
+      facade.DeleteCachedBitmap(&cached);
+    } else {
+      // A cached bitmap draws only unscaled: a scaled view draws the layer
+      // as a bitmap instead.
+      const Rect source(0, 0, area.Width, area.Height);
+      check(facade.DrawBitmap(layer, &area, &source, 0, nullptr, 0, nullptr, paint.surface(), 255), "DrawBitmap");
+    }
   }
   facade.DeleteLayer(&layer, &layerSurface);
 }

@@ -82,9 +82,9 @@ int drawLabels(MapPainter& paint) {
     fonts.push_back(font);
   }
 
-  // Smoothed lettering for this layer only.
+  // Smoothed lettering for this layer only, unless the map is drawn aliased.
   const int textAntiAlias = facade.GetTextAntiAlias(surface);
-  facade.SetTextAntiAlias(surface, 1);
+  facade.SetTextAntiAlias(surface, facade.GetAntiAlias(surface) ? 1 : 0);
   for (const Label& l : kLabels) {
     Gdiplus::Brush* brush = nullptr;
     facade.CreateSolidBrush(&l.color, &brush);

@@ -6,13 +6,16 @@
 
 namespace qvmap {
 
-int renderMap(QVGdiPlus& facade, HDC dc) {
+int renderMap(QVGdiPlus& facade, HDC dc, const MapView& view) {
   Gdiplus::Graphics* surface = nullptr;
   if (!facade.CreateGraphics(dc, &surface, nullptr) || !surface || surface->GetLastStatus() != Gdiplus::Ok) {
     facade.DeleteGraphics(&surface);
     return -1;
   }
-  facade.SetAntiAlias(surface, 1);
+  facade.SetAntiAlias(surface, view.antiAlias ? 1 : 0);
+  if (!view.antiAlias) facade.SetTextAntiAlias(surface, 0);
+  if (view.scaleX != 1.0 || view.scaleY != 1.0)
+    surface->ScaleTransform(Gdiplus::REAL(view.scaleX), Gdiplus::REAL(view.scaleY));
   int failures = 0;
   {
     MapPainter paint(facade, surface);

@@ -21,9 +21,17 @@ void drawMapFurniture(MapPainter& paint);      // north arrow, scale bar, frame
 void drawLegend(MapPainter& paint);
 void drawAntiAliasPanel(MapPainter& paint);   // switches the fill anti-alias flag
 
+// How the map lands on the DC: the scale from the map's kMapWidth x
+// kMapHeight to the picture, and whether shapes and text are anti-aliased.
+struct MapView {
+  double scaleX = 1.0;
+  double scaleY = 1.0;
+  bool antiAlias = true;
+};
+
 // Paints the whole map on the DC through the facade. Answers the number of
 // operations that failed (0 when the map is complete), or -1 when no surface
 // could be made.
-int renderMap(QVGdiPlus& facade, HDC dc);
+int renderMap(QVGdiPlus& facade, HDC dc, const MapView& view = MapView());
 
 }  // namespace qvmap

@@ -21,6 +21,7 @@
 #include "gdiplus.h"
 #include "platform_fixture.h"
 #include "support/pixels.h"
+#include "core/test_switches.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ enum Kind {
 constexpr size_t kPoolCap = 10;
 constexpr int kMaxCount = 8;
 constexpr int kScanSide = 32;
-// Known fault, kept out of the runs: evaluating a region or clip costs time
-// in proportion to the shape's size in device space, not to the surface.
-// A 48 x 40 surface takes 0.7 s for GdipIsEmptyRegion on a region made by
-// GdipCreateRegionPath from GdipAddPathEllipseI(0, 0, 1 << 20, 1 << 20), and
-// in these sequences GdipSetClipPath, GdipIsVisibleRegionPointI and
-// GdipIsEmptyRegion took 1-2 s after huge path coordinates or huge
-// GdipCombineRegionRect/RectI rectangles. So path and region-rectangle
-// coordinates stay within this bound (NaN and infinities still come), and
-// the seeds are ones whose transforms do not blow a path up that far (seeds
-// 0xBADC0DE and 20261222 still take 0.4-0.8 s in single region calls).
-constexpr INT kModerate = 10000;
 
 class Sequence {
  public:
@@ -106,17 +96,14 @@ class Sequence {
                                    std::numeric_limits<REAL>::infinity(),
                                    -std::numeric_limits<REAL>::infinity()};
     if (chance(35)) {
-      REAL v = special[uniform(0, int(std::size(special)) - 1)];
-      if (moderate_ && std::isfinite(v) && std::fabs(v) > kModerate) v = std::copysign(REAL(kModerate), v);
-      return v;
+      return special[uniform(0, int(std::size(special)) - 1)];
     }
     return std::uniform_real_distribution<REAL>(-40.0f, 120.0f)(rng_);
   }
   INT integer() {
     static const INT special[] = {0, 1, -1, 2, 7, 63, 64, 65, INT_MAX, INT_MIN, INT_MAX - 1, -100000, 100000, 1 << 20};
     if (chance(30)) {
-      INT v = special[uniform(0, int(std::size(special)) - 1)];
-      return moderate_ && (v > kModerate || v < -kModerate) ? (v > 0 ? kModerate : -kModerate) : v;
+      return special[uniform(0, int(std::size(special)) - 1)];
     }
     return uniform(-40, 120);
   }
@@ -251,7 +238,6 @@ class Sequence {
   int step_ = 0;
   const char* op_ = "";
   int variant_ = -1;
-  bool moderate_ = false;
   int calls_ = 0, okCalls_ = 0;
   std::vector<void*> live_[kKinds];
   std::vector<void*> dead_[kKinds];
@@ -573,9 +559,6 @@ void Sequence::buildTable() {
   });
   add("GdipDeletePath", [this] { remove(kPath, [](void* o) { return GdipDeletePath(static_cast<GpPath*>(o)); }); });
   add("path add calls", [this] {
-    // Coordinates stay within +-1e4 here (NaN and infinities still come):
-    // see kModerate.
-    moderate_ = true;
     GpPath* p = h<GpPath>(kPath);
     auto pf = pointsF();
     auto pi = pointsI();
@@ -636,7 +619,6 @@ void Sequence::buildTable() {
         check(GdipAddPathPieI(p, integer(), integer(), integer(), integer(), real(), real()));
         break;
     }
-    moderate_ = false;
   });
   add("path calls", [this] {
     GpPath* p = h<GpPath>(kPath);
@@ -714,10 +696,8 @@ void Sequence::buildTable() {
   add("region calls", [this] {
     GpRegion* r = h<GpRegion>(kRegion);
     auto mode = enumeration<CombineMode>(6);
-    moderate_ = true;  // see kModerate
     RectF rf(real(), real(), real(), real());
     Rect ri(integer(), integer(), integer(), integer());
-    moderate_ = false;
     switch (variant(7)) {
       case 0:
         check(GdipSetInfinite(r));
@@ -744,7 +724,6 @@ void Sequence::buildTable() {
         check(GdipTranslateRegionI(r, integer(), integer()));
         break;
     }
-    moderate_ = false;
   });
   add("region queries", [this] {
     GpRegion* r = h<GpRegion>(kRegion);
@@ -1364,7 +1343,7 @@ class ApiSequenceTest : public PlatformTest {
 
 TEST_F(ApiSequenceTest, SeededCallSequencesAnswerStatusesAndLeaveNothingBehind) {
   const UINT before = QVGdipLiveObjectCount();
-  for (uint32_t seed : {1u, 7u, 42u, 1234u, 99991u, 0xC0FFEEu}) {
+  for (uint32_t seed : {1u, 7u, 42u, 1234u, 99991u, 0xC0FFEEu, 0xBADC0DEu, 20261222u}) {
     {
       Sequence sequence(seed);
       sequence.run(3000);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform_fixture.h"
+#include "core/test_switches.h"
 
 using namespace Gdiplus;
 

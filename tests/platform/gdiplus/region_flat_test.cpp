@@ -347,26 +347,31 @@ TEST_F(RegionTest, GdiRegionRoundTrip) {
   DeleteObject(h2);
 }
 
-// Coordinates beyond the infinite square are clamped to it.
-TEST_F(RegionTest, HugeCoordinatesClampToTheInfiniteSquare) {
-  EXPECT_TRUE(isInfinite(rect(-1e30f, -1e30f, 2e30f, 2e30f)));
+// Shapes keep their pixels beyond the infinite square; only what lies past
+// ±2^24 device pixels is cut.
+TEST_F(RegionTest, HugeCoordinatesAreCutOnlyFarBeyondTheInfiniteSquare) {
+  constexpr float kReach = 16777216.0f;  // 2^24
+  GpRegion* all = rect(-1e30f, -1e30f, 2e30f, 2e30f);
+  EXPECT_FALSE(isInfinite(all));
+  expectRect(bounds(all), -kReach, -kReach, 2 * kReach, 2 * kReach);
   GpRegion* wide = rect(-5e6f, 0, 1e7f, 10);
-  expectRect(bounds(wide), float(kInfMin), 0, float(kInfSize), 10);
-  EXPECT_TRUE(visible(wide, 4194303, 5));
-  EXPECT_FALSE(visible(wide, 4194304, 5));
+  expectRect(bounds(wide), -5e6f, 0, 1e7f, 10);
+  EXPECT_TRUE(visible(wide, 4194304, 5));
+  EXPECT_TRUE(visible(wide, 4999999, 5));
+  EXPECT_FALSE(visible(wide, 5000000, 5));
   GpRegion* far = rect(3e38f, 3e38f, 1e38f, 1e38f);
   EXPECT_TRUE(isEmpty(far));
-  // GDI regions reach farther; they are cut to the square as well, on a
-  // region and on a clip.
+  // GDI regions reach farther; they are cut to the same limit, on a region
+  // and on a clip.
   HRGN huge = CreateRectRgn(-2000000000, 0, 2000000000, 20);
   GpRegion* fromGdi = nullptr;
   ASSERT_EQ(GdipCreateRegionHrgn(huge, &fromGdi), Ok);
   keep(fromGdi);
-  expectRect(bounds(fromGdi), float(kInfMin), 0, float(kInfSize), 20);
+  expectRect(bounds(fromGdi), -kReach, 0, 2 * kReach, 20);
   ASSERT_EQ(GdipSetClipHrgn(g_, huge, CombineModeReplace), Ok);
   RectF clip;
   ASSERT_EQ(GdipGetClipBounds(g_, &clip), Ok);
-  expectRect(clip, float(kInfMin), 0, float(kInfSize), 20);
+  expectRect(clip, -kReach, 0, 2 * kReach, 20);
   DeleteObject(huge);
 }
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "gdiplusflat.h"
+#include "core/test_switches.h"
 
 namespace {
 // Constructed on first use (constant-initialised, so without a guard).

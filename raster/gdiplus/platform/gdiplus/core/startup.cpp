@@ -9,6 +9,7 @@
 
 #include "core/flat_support.h"
 #include "core/failure.h"
+#include "core/test_switches.h"
 
 namespace qv::gdip {
 namespace {

@@ -108,7 +108,7 @@ GpStatus WINGDIPAPI GdipSetClipHrgn(GpGraphics* graphics, HRGN hRgn, Gdiplus::Co
     const pixman_region32_t* r = win32::regionOf(hRgn);
     if (!r || !validCombine(combineMode)) return qv::fail(InvalidParameter);
     DeviceRegion other = DeviceRegion::fromPixman(r);
-    clampToInfinite(&other);
+    clampToReach(&other);
     return combineClip(g, other, pixelStep(other, combineMode));
   });
 }
@@ -124,12 +124,19 @@ GpStatus WINGDIPAPI GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT wid
 }
 
 GpStatus WINGDIPAPI GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, Gdiplus::CombineMode combineMode) {
-  return clipTo(graphics, combineMode, [&](ClipStep* step) -> GpStatus {
-    const RegionObject* r = lookup<RegionObject>(region);
-    if (!r) return qv::fail(InvalidParameter);
+  return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    RegionObject* r = lookup<RegionObject>(region);
+    if (!r || !validCombine(combineMode)) return qv::fail(InvalidParameter);
+    // The region keeps its pixels for this transform: setting it again, or
+    // asking it about this surface, costs no second evaluation.
+    const DeviceRegion* pixels = nullptr;
+    GpStatus s = r->answers.pixels(r->shape, g.worldToDevice(), &pixels);
+    if (s != Ok) return s;
+    auto step = std::make_shared<ClipStep>();
     step->kind = ClipStep::Kind::Region;
+    step->mode = combineMode;
     step->shape = r->shape;
-    return Ok;
+    return combineClip(g, *pixels, std::move(step));
   });
 }
 

@@ -530,6 +530,29 @@ class Pen : public GdiplusBase {
     SetStatus(GdipGetPenMiterLimit(nativePen, &m));
     return m;
   }
+  Status SetDashStyle(DashStyle style) { return SetStatus(GdipSetPenDashStyle(nativePen, style)); }
+  DashStyle GetDashStyle() const {
+    DashStyle d = DashStyleSolid;
+    SetStatus(GdipGetPenDashStyle(nativePen, &d));
+    return d;
+  }
+  Status SetDashPattern(const REAL* dashArray, INT count) {
+    return SetStatus(GdipSetPenDashArray(nativePen, dashArray, count));
+  }
+  INT GetDashPatternCount() const {
+    INT n = 0;
+    SetStatus(GdipGetPenDashCount(nativePen, &n));
+    return n;
+  }
+  Status GetDashPattern(REAL* dashArray, INT count) const {
+    return SetStatus(GdipGetPenDashArray(nativePen, dashArray, count));
+  }
+  Status SetDashOffset(REAL offset) { return SetStatus(GdipSetPenDashOffset(nativePen, offset)); }
+  REAL GetDashOffset() const {
+    REAL o = 0;
+    SetStatus(GdipGetPenDashOffset(nativePen, &o));
+    return o;
+  }
   QV_GDIPLUS_STATUS_MEMBERS
 
   Pen(GpPen* native, Status status) : nativePen(native), lastResult(status) {}
@@ -993,6 +1016,13 @@ class ImageAttributes : public GdiplusBase {
   Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault) {
     return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, FALSE, nullptr, nullptr,
                                                        ColorMatrixFlagsDefault));
+  }
+  Status SetColorKey(const Color& colorLow, const Color& colorHigh, ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(
+        GdipSetImageAttributesColorKeys(nativeImageAttr, type, TRUE, colorLow.GetValue(), colorHigh.GetValue()));
+  }
+  Status ClearColorKey(ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipSetImageAttributesColorKeys(nativeImageAttr, type, FALSE, 0, 0));
   }
   Status SetWrapMode(WrapMode wrap, const Color& color = Color(), BOOL clamp = FALSE) {
     return SetStatus(GdipSetImageAttributesWrapMode(nativeImageAttr, wrap, color.GetValue(), clamp));

@@ -28,4 +28,14 @@ PixelBox centreBox(double x0, double y0, double x1, double y1, const PixelBox& b
 Gdiplus::Status aliasedBoxes(const Contours& shape, FillRule rule, const PixelBox& box, size_t maxBoxes,
                              std::vector<pixman_box32_t>* out);
 
+// The same for the union of shapes[i] filled by rules[i], in one sweep:
+// the cost grows with the rows of box the shapes reach and their edges,
+// not with the number of rectangles combined.
+Gdiplus::Status aliasedUnionBoxes(const std::vector<const Contours*>& shapes, const std::vector<FillRule>& rules,
+                                  const PixelBox& box, size_t maxBoxes, std::vector<pixman_box32_t>* out);
+
+// Rows these two functions have scan-converted on the calling thread: the
+// work of building regions, for callers (and tests) that bound it.
+uint64_t aliasedBoxRows();
+
 }  // namespace qv::raster

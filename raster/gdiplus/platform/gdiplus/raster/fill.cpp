@@ -129,7 +129,9 @@ Status fillWith(const Contours& shape, FillRule rule, bool antialias, const Pain
   if (!antialias) {
     sc.aliased.reset(f.wanted);
     sc.aliased.add(shape);
-    sc.aliased.sweep(rule, sink);
+    sc.aliased.sweep(rule, [&](int32_t y, int32_t rows, const Span* spans, size_t n) {
+      for (int32_t r = 0; r < rows; ++r) blitter.row(y + r, spans, n);
+    });
     sc.aliased.trim();
     return Ok;
   }

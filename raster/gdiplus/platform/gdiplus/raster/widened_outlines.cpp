@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 
+#include "common/hash_mix.h"
+#include "common/shared_cache.h"
 #include "raster/pen_space.h"
 
 namespace qv::raster {
@@ -36,27 +36,17 @@ struct Key {
 
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    uint64_t h = k.id * 0x9E3779B97F4A7C15ull;
-    for (double v : {k.m11, k.m12, k.m21, k.m22, k.width, k.miterLimit, k.tolerance}) {
-      uint64_t b;
-      std::memcpy(&b, &v, sizeof b);
-      h = (h ^ b) * 0x100000001B3ull + (h >> 29);
-    }
-    h ^= uint64_t(uint32_t(k.join)) | (uint64_t(uint32_t(k.startCap)) << 8) | (uint64_t(uint32_t(k.endCap)) << 16);
-    return size_t(h * 0xBF58476D1CE4E5B9ull >> 7);
+    uint64_t h = hashSeed(k.id);
+    for (double v : {k.m11, k.m12, k.m21, k.m22, k.width, k.miterLimit, k.tolerance}) h = hashMix(h, v);
+    return hashFinish(hashMix(h, uint64_t(uint32_t(k.join)) | (uint64_t(uint32_t(k.startCap)) << 8) |
+                                     (uint64_t(uint32_t(k.endCap)) << 16)));
   }
 };
 
 using WidenedRef = std::shared_ptr<const Widened>;
 
-struct Store {
-  std::mutex lock;
-  std::unordered_map<Key, WidenedRef, KeyHash> outlines;
-  size_t points = 0;
-};
-
-Store& store() {
-  static Store* s = new Store();  // lives to the end of the process
+SharedCache<Key, WidenedRef, KeyHash>& store() {
+  static auto* s = new SharedCache<Key, WidenedRef, KeyHash>(kMaxPointsKept);  // lives to the end of the process
   return *s;
 }
 
@@ -83,22 +73,9 @@ WidenedRef widenedOf(const OutlinePiece& piece, const StrokeStyle& style, double
   const Matrix2D& m = piece.place;
   const Key key{piece.id,   m.m11,          m.m12,     m.m21,          m.m22,         style.width, style.miterLimit,
                 tolerance, int32_t(style.join), int32_t(style.startCap), int32_t(style.endCap)};
-  Store& s = store();
-  {
-    std::lock_guard<std::mutex> hold(s.lock);
-    auto it = s.outlines.find(key);
-    if (it != s.outlines.end()) return it->second;
-  }
-  WidenedRef made = widen(piece, style, tolerance);
-  std::lock_guard<std::mutex> hold(s.lock);
-  const size_t cost = made->points.size() + 16;
-  if (s.points + cost > kMaxPointsKept) {
-    s.outlines.clear();
-    s.points = 0;
-  }
-  auto ins = s.outlines.emplace(key, made);
-  if (ins.second) s.points += cost;
-  return ins.first->second;
+  return store().get(
+      key, [&] { return widen(piece, style, tolerance); },
+      [](const WidenedRef& w) { return w->points.size() + 16; });
 }
 
 }  // namespace
@@ -118,6 +95,8 @@ void appendPolygons(const Contours& outline, std::vector<Gdiplus::PointF>& point
 
 bool widenPieces(const OutlineRun& run, const StrokeStyle& style, double tolerance, OutlineRun& out) {
   out.pieces.clear();
+  // Dashes run along the whole path, not one glyph at a time.
+  if (style.dashed()) return false;
   out.pieces.reserve(run.pieces.size());
   for (const OutlinePiece& piece : run.pieces) {
     WidenedRef w = widenedOf(piece, style, tolerance);
@@ -173,10 +152,6 @@ bool strokeWidensInWorld(const Matrix2D& toDevice, const StrokeStyle& style, dou
   return std::isfinite(*tolerance) && *tolerance > 0;
 }
 
-size_t cachedWidenedCount() {
-  Store& s = store();
-  std::lock_guard<std::mutex> hold(s.lock);
-  return s.outlines.size();
-}
+size_t cachedWidenedCount() { return store().size(); }
 
 }  // namespace qv::raster

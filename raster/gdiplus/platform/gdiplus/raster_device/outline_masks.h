@@ -1,8 +1,9 @@
 // The process's cache of outline coverage: for an outline (by its id), the
 // linear part of its outline-to-device matrix, a subpixel phase and a fill
-// rule, the mask a fill of the outline there gives. Bounded by bytes; when
-// full it starts afresh, and masks already handed out stay valid. Safe
-// under concurrent surfaces.
+// rule, the mask a fill of the outline there gives. Bounded by bytes (a
+// shard that fills starts afresh, see common/shared_cache.h), and masks
+// already handed out stay valid. Safe under concurrent surfaces; repeated
+// look-ups on a thread take no lock.
 #pragma once
 
 #include <cstdint>

@@ -41,13 +41,6 @@ GpStatus surfaceMatrix(GpGraphics* graphics, bool optional, Matrix2D* m) {
   return s;
 }
 
-// The region's pixels for a surface.
-GpStatus pixelsFor(const RegionObject& r, GpGraphics* graphics, bool optional, DeviceRegion* out) {
-  Matrix2D m;
-  GpStatus s = surfaceMatrix(graphics, optional, &m);
-  return s != Ok ? s : r.shape.evaluate(m, out);
-}
-
 template <class F>
 GpStatus create(GpRegion** region, F&& makeShape) {
   return guarded([&]() -> GpStatus {
@@ -114,14 +107,32 @@ GpStatus isVisible(GpRegion* region, double x, double y, GpGraphics* graphics, B
     if (!result || !allFinite(x, y)) return qv::fail(InvalidParameter);
     Matrix2D m;
     GpStatus s = surfaceMatrix(graphics, true, &m);
-    DeviceRegion d;
-    if (s == Ok) s = r.shape.evaluate(m, &d);
     if (s != Ok) return s;
     double dx, dy;
     m.apply(x, y, &dx, &dy);
     int32_t px, py;
-    *result = (d.isInfinite() || (pixelOf(dx, &px) && pixelOf(dy, &py) && d.contains(px, py))) ? TRUE : FALSE;
-    return Ok;
+    bool inside = false;
+    if (pixelOf(dx, &px) && pixelOf(dy, &py))
+      s = r.answers.contains(r.shape, m, px, py, &inside);
+    else
+      s = r.answers.isInfinite(r.shape, m, &inside);
+    if (s == Ok) *result = inside ? TRUE : FALSE;
+    return s;
+  });
+}
+
+// Asks a yes/no question of the region on a surface (which may be left out
+// where `optional`).
+template <class Q>
+GpStatus ask(GpRegion* region, GpGraphics* graphics, bool optional, BOOL* result, Q&& question) {
+  return onRegion(region, [&](RegionObject& r) -> GpStatus {
+    if (!result) return qv::fail(InvalidParameter);
+    Matrix2D m;
+    GpStatus s = surfaceMatrix(graphics, optional, &m);
+    bool answer = false;
+    if (s == Ok) s = question(r, m, &answer);
+    if (s == Ok) *result = answer ? TRUE : FALSE;
+    return s;
   });
 }
 
@@ -154,7 +165,7 @@ GpStatus WINGDIPAPI GdipCreateRegionHrgn(HRGN hRgn, GpRegion** region) {
     const pixman_region32_t* r = win32::regionOf(hRgn);
     if (!r) return qv::fail(InvalidParameter);
     DeviceRegion pixels = DeviceRegion::fromPixman(r);
-    clampToInfinite(&pixels);
+    clampToReach(&pixels);
     *s = RegionShape::pixels(pixels, Matrix2D());
     return Ok;
   });
@@ -219,10 +230,13 @@ GpStatus WINGDIPAPI GdipGetRegionBounds(GpRegion* region, GpGraphics* graphics, 
     if (!rect) return qv::fail(InvalidParameter);
     Matrix2D m;
     GpStatus s = surfaceMatrix(graphics, false, &m);
-    DeviceRegion d;
-    if (s == Ok) s = r.shape.evaluate(m, &d);
-    if (s == Ok) *rect = worldBounds(d, m);
-    return s;
+    raster::PixelBox b;
+    if (s == Ok) s = r.answers.pixelBounds(r.shape, m, &b);
+    if (s != Ok) return s;
+    DeviceRegion d = DeviceRegion::fromRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    normaliseInfinite(&d);
+    *rect = worldBounds(d, m);
+    return Ok;
   });
 }
 
@@ -238,15 +252,17 @@ GpStatus WINGDIPAPI GdipGetRegionBoundsI(GpRegion* region, GpGraphics* graphics,
 GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HRGN* hRgn) {
   return onRegion(region, [&](RegionObject& r) -> GpStatus {
     if (!hRgn) return qv::fail(InvalidParameter);
-    DeviceRegion d;
-    GpStatus s = pixelsFor(r, graphics, true, &d);
+    Matrix2D m;
+    GpStatus s = surfaceMatrix(graphics, true, &m);
+    const DeviceRegion* d = nullptr;
+    if (s == Ok) s = r.answers.pixels(r.shape, m, &d);
     if (s != Ok) return s;
     // An infinite region has no GDI form: a null handle stands for "no clip".
-    if (d.isInfinite()) {
+    if (d->isInfinite()) {
       *hRgn = nullptr;
       return Ok;
     }
-    HRGN h = win32::createRegion(d.pixman());
+    HRGN h = win32::createRegion(d->pixman());
     if (!h) return qv::fail(Gdiplus::OutOfMemory);
     *hRgn = h;
     return Ok;
@@ -254,22 +270,14 @@ GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HR
 }
 
 GpStatus WINGDIPAPI GdipIsEmptyRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
-  return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!result) return qv::fail(InvalidParameter);
-    DeviceRegion d;
-    GpStatus s = pixelsFor(r, graphics, false, &d);
-    if (s == Ok) *result = d.isEmpty() ? TRUE : FALSE;
-    return s;
+  return ask(region, graphics, false, result, [](RegionObject& r, const Matrix2D& m, bool* answer) {
+    return r.answers.isEmpty(r.shape, m, answer);
   });
 }
 
 GpStatus WINGDIPAPI GdipIsInfiniteRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
-  return onRegion(region, [&](RegionObject& r) -> GpStatus {
-    if (!result) return qv::fail(InvalidParameter);
-    DeviceRegion d;
-    GpStatus s = pixelsFor(r, graphics, false, &d);
-    if (s == Ok) *result = d.isInfinite() ? TRUE : FALSE;
-    return s;
+  return ask(region, graphics, false, result, [](RegionObject& r, const Matrix2D& m, bool* answer) {
+    return r.answers.isInfinite(r.shape, m, answer);
   });
 }
 

@@ -1,8 +1,9 @@
 // The native object behind GpRegion: a world-space description that each
-// use evaluates under the transform it needs.
+// use evaluates under the transform it needs, keeping what it found.
 #pragma once
 
 #include "common/object.h"
+#include "region/region_answers.h"
 #include "region/region_shape.h"
 
 namespace qv {
@@ -14,6 +15,9 @@ class RegionObject : public Object {
   static bool accepts(Kind k) { return k == Kind::GdipRegion; }
 
   RegionShape shape;
+  // What queries found for the shape under the last matrix asked; it
+  // notices by itself when the shape or the matrix is another.
+  RegionAnswers answers;
 };
 
 }  // namespace qv

@@ -36,9 +36,15 @@ struct RegionNode {
 
 namespace {
 
+// The infinite region's pixels: the square its bounds report.
 const raster::PixelBox kInfiniteBox{DeviceRegion::kInfiniteMin, DeviceRegion::kInfiniteMin,
                                     DeviceRegion::kInfiniteMin + DeviceRegion::kInfiniteSize,
                                     DeviceRegion::kInfiniteMin + DeviceRegion::kInfiniteSize};
+// Where finite shapes keep their pixels: beyond the square on every side,
+// so that a shape outside it keeps its place and a shape 2^24 pixels across
+// its size, while a full evaluation still visits at most 2^25 rows.
+constexpr int32_t kReach = int32_t(1) << 24;
+const raster::PixelBox kReachBox{-kReach, -kReach, kReach, kReach};
 
 bool sameMatrix(const Matrix2D& a, const Matrix2D& b) {
   return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 && a.dx == b.dx && a.dy == b.dy;
@@ -107,7 +113,7 @@ Status regionOfBoxes(const std::vector<pixman_box32_t>& boxes, DeviceRegion* out
 
 Status scanConverted(const Contours& shape, raster::FillRule rule, DeviceRegion* out) {
   BoxBuffer boxes;
-  Status s = raster::aliasedBoxes(shape, rule, kInfiniteBox, RegionShape::kMaxBoxes, &*boxes);
+  Status s = raster::aliasedBoxes(shape, rule, kReachBox, RegionShape::kMaxBoxes, &*boxes);
   if (s != Ok) return s;
   return regionOfBoxes(*boxes, out);
 }
@@ -125,29 +131,7 @@ raster::PixelBox alignedBox(const Matrix2D& m, double x0, double y0, double x1, 
   double ax, ay, bx, by;
   m.apply(x0, y0, &ax, &ay);
   m.apply(x1, y1, &bx, &by);
-  return raster::centreBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), kInfiniteBox);
-}
-
-Status rectPixels(const RegionNode& n, const Matrix2D& m, DeviceRegion* out) {
-  if (axisAligned(m)) {
-    raster::PixelBox b = alignedBox(m, n.x0, n.y0, n.x1, n.y1);
-    *out = DeviceRegion::fromRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
-    return Ok;
-  }
-  raster::ScratchContours c;
-  PointD corners[4];
-  mapRect(m, n.x0, n.y0, n.x1, n.y1, corners);
-  c->points.assign(corners, corners + 4);
-  c->figures.push_back({0, 4, true});
-  return scanConverted(*c, raster::FillRule::Alternate, out);
-}
-
-Status pathPixels(const PathData& path, const Matrix2D& m, DeviceRegion* out) {
-  raster::ScratchContours c;
-  flattenPath(path, m, kFlatness, &*c);
-  return scanConverted(*c, path.fillMode == Gdiplus::FillModeWinding ? raster::FillRule::Winding
-                                                                     : raster::FillRule::Alternate,
-                       out);
+  return raster::centreBox(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), kReachBox);
 }
 
 uint32_t saturatingSum(uint32_t a, uint32_t b) { return a > UINT32_MAX - b ? UINT32_MAX : a + b; }
@@ -160,16 +144,16 @@ void normaliseInfinite(DeviceRegion* region) {
   pixman_region32_rectangles(const_cast<pixman_region32_t*>(region->pixman()), &n);
   if (n != 1) return;
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(region->pixman()));
-  if (e->x1 <= kInfiniteBox.x0 && e->y1 <= kInfiniteBox.y0 && e->x2 >= kInfiniteBox.x1 && e->y2 >= kInfiniteBox.y1)
+  if (e->x1 == kInfiniteBox.x0 && e->y1 == kInfiniteBox.y0 && e->x2 == kInfiniteBox.x1 && e->y2 == kInfiniteBox.y1)
     region->setInfinite();
 }
 
-void clampToInfinite(DeviceRegion* region) {
+void clampToReach(DeviceRegion* region) {
   if (region->isInfinite() || region->isEmpty()) return;
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(region->pixman()));
-  if (e->x1 < kInfiniteBox.x0 || e->y1 < kInfiniteBox.y0 || e->x2 > kInfiniteBox.x1 || e->y2 > kInfiniteBox.y1)
-    region->combine(DeviceRegion::fromRect(kInfiniteBox.x0, kInfiniteBox.y0, DeviceRegion::kInfiniteSize,
-                                           DeviceRegion::kInfiniteSize),
+  if (e->x1 < kReachBox.x0 || e->y1 < kReachBox.y0 || e->x2 > kReachBox.x1 || e->y2 > kReachBox.y1)
+    region->combine(DeviceRegion::fromRect(kReachBox.x0, kReachBox.y0, kReachBox.x1 - kReachBox.x0,
+                                           kReachBox.y1 - kReachBox.y0),
                     Gdiplus::CombineModeIntersect);
   normaliseInfinite(region);
 }
@@ -184,7 +168,7 @@ Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegion* out) {
       std::fabs(t.dy) <= kShift) {
     DeviceRegion moved = in;
     moved.translate(int32_t(t.dx), int32_t(t.dy));
-    clampToInfinite(&moved);
+    clampToReach(&moved);
     *out = std::move(moved);
     return Ok;
   }
@@ -357,16 +341,31 @@ void RegionShape::translate(double dx, double dy) {
 
 // Evaluation walks the left operands of a chain of combinations in a loop
 // (a region built by many combinations is a long left chain) and recurses
-// only into right operands, whose depth the nesting bound limits.
+// only into right operands, whose depth the nesting bound limits. Runs of
+// unions with paths and rectangles are scan-converted together in one
+// sweep, so that a union of N shapes costs one pass over their edges and
+// rows rather than N region combinations of growing size. Everything is
+// computed inside a window only: the rasterizer visits no row outside it.
 class RegionEvaluator {
  public:
-  static Status run(const RegionShape& s, const Matrix2D& m, DeviceRegion* out) {
-    if (s.kind_ == RegionShape::Kind::Infinite) {
-      out->setInfinite();
+  RegionEvaluator(const raster::PixelBox& window) : window_(window.intersect(kReachBox)) {
+    full_ = window_.x0 == kReachBox.x0 && window_.y0 == kReachBox.y0 && window_.x1 == kReachBox.x1 &&
+            window_.y1 == kReachBox.y1;
+    const raster::PixelBox square = window_.intersect(kInfiniteBox);
+    wholeSquare_ = square.x0 == kInfiniteBox.x0 && square.y0 == kInfiniteBox.y0 && square.x1 == kInfiniteBox.x1 &&
+                   square.y1 == kInfiniteBox.y1;
+  }
+
+  Status run(const RegionShape& s, const Matrix2D& m, DeviceRegion* out) {
+    if (window_.empty()) {
+      out->setEmpty();
       return Ok;
     }
-    if (s.kind_ == RegionShape::Kind::Empty) {
-      out->setEmpty();
+    if (s.kind_ != RegionShape::Kind::Node) {
+      if (s.isInfinite())
+        whole(out);
+      else
+        out->setEmpty();
       return Ok;
     }
     struct Step {
@@ -376,61 +375,256 @@ class RegionEvaluator {
     std::vector<Step> chain;
     Matrix2D inner = Matrix2D::translation(s.dx_, s.dy_).then(m);
     const RegionNode* n = s.node_.get();
+    bool haveOut = false;
     while (n && n->type == RegionNode::Type::Combine) {
       chain.push_back({n, inner});
       const RegionShape& l = n->left;
       if (l.kind_ != RegionShape::Kind::Node) {
         if (l.isInfinite())
-          out->setInfinite();
+          whole(out);
         else
           out->setEmpty();
+        haveOut = true;
         n = nullptr;
         break;
       }
       inner = Matrix2D::translation(l.dx_, l.dy_).then(inner);
       n = l.node_.get();
     }
+    Batch batch;
     if (n) {
-      Status st = leaf(*n, inner, out);
-      if (st != Ok) return st;
+      if (!batch.take(*n, inner)) {
+        Status st = leaf(*n, inner, out);
+        if (st != Ok) return st;
+        haveOut = true;
+      }
     }
     DeviceRegion operand;
     for (size_t i = chain.size(); i-- > 0;) {
       const RegionNode& c = *chain[i].node;
+      if (c.mode == Gdiplus::CombineModeUnion && c.right.kind_ == RegionShape::Kind::Node &&
+          batch.take(*c.right.node_, Matrix2D::translation(c.right.dx_, c.right.dy_).then(chain[i].inner)))
+        continue;
+      Status st = flush(&batch, out, &haveOut);
+      if (st != Ok) return st;
       // Results that no operand can change any more.
       if (out->isEmpty() && (c.mode == Gdiplus::CombineModeIntersect || c.mode == Gdiplus::CombineModeExclude))
         continue;
       if (out->isInfinite() && c.mode == Gdiplus::CombineModeUnion) continue;
-      Status st = run(c.right, chain[i].inner, &operand);
+      st = run(c.right, chain[i].inner, &operand);
       if (st != Ok) return st;
       out->combine(operand, c.mode);
       normaliseInfinite(out);
     }
-    return Ok;
+    return flush(&batch, out, &haveOut);
   }
 
  private:
-  static Status leaf(const RegionNode& n, const Matrix2D& m, DeviceRegion* out) {
+  // Paths and rectangles waiting to be united in one sweep, flattened.
+  struct Batch {
+    std::vector<Contours> shapes;
+    std::vector<raster::FillRule> rules;
+    size_t used = 0;
+
+    bool take(const RegionNode& n, const Matrix2D& m) {
+      if (n.type != RegionNode::Type::Path && !(n.type == RegionNode::Type::Rect && !axisAligned(m))) return false;
+      if (used == shapes.size()) shapes.emplace_back();
+      Contours& c = shapes[used++];
+      c.clear();
+      if (n.type == RegionNode::Type::Path) {
+        flattenPath(n.path, m, kFlatness, &c);
+        rules.push_back(n.path.fillMode == Gdiplus::FillModeWinding ? raster::FillRule::Winding
+                                                                    : raster::FillRule::Alternate);
+      } else {
+        PointD corners[4];
+        mapRect(m, n.x0, n.y0, n.x1, n.y1, corners);
+        c.points.assign(corners, corners + 4);
+        c.figures.push_back({0, 4, true});
+        rules.push_back(raster::FillRule::Alternate);
+      }
+      return true;
+    }
+  };
+
+  // out := out united with the batch (out is the batch when nothing came
+  // before it).
+  Status flush(Batch* batch, DeviceRegion* out, bool* haveOut) {
+    if (batch->used == 0) {
+      if (!*haveOut) out->setEmpty();
+      *haveOut = true;
+      return Ok;
+    }
+    std::vector<const Contours*> shapes;
+    for (size_t i = 0; i < batch->used; ++i) shapes.push_back(&batch->shapes[i]);
+    BoxBuffer boxes;
+    Status st = raster::aliasedUnionBoxes(shapes, batch->rules, window_, RegionShape::kMaxBoxes, &*boxes);
+    batch->used = 0;
+    batch->rules.clear();
+    if (st != Ok) return st;
+    if (!*haveOut) {
+      *haveOut = true;
+      return regionOfBoxes(*boxes, out);
+    }
+    DeviceRegion united;
+    st = regionOfBoxes(*boxes, &united);
+    if (st != Ok) return st;
+    out->combine(united, Gdiplus::CombineModeUnion);
+    normaliseInfinite(out);
+    return Ok;
+  }
+
+  // The infinite region inside the window: the part of the square there.
+  void whole(DeviceRegion* out) const {
+    if (wholeSquare_) {
+      out->setInfinite();
+      return;
+    }
+    const raster::PixelBox b = window_.intersect(kInfiniteBox);
+    *out = b.empty() ? DeviceRegion::empty() : DeviceRegion::fromRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+  }
+
+  void cut(DeviceRegion* out) const {
+    if (full_ || out->isEmpty()) return;
+    out->combine(
+        DeviceRegion::fromRect(window_.x0, window_.y0, window_.x1 - window_.x0, window_.y1 - window_.y0),
+        Gdiplus::CombineModeIntersect);
+  }
+
+  Status leaf(const RegionNode& n, const Matrix2D& m, DeviceRegion* out) {
     switch (n.type) {
-      case RegionNode::Type::Rect:
-        return rectPixels(n, m, out);
-      case RegionNode::Type::Path:
-        return pathPixels(n.path, m, out);
-      case RegionNode::Type::Pixels:
-        if (sameMatrix(m, n.from)) {
+      case RegionNode::Type::Rect: {
+        // Rotated rectangles go through the batch; these are aligned.
+        raster::PixelBox b = alignedBox(m, n.x0, n.y0, n.x1, n.y1).intersect(window_);
+        *out = DeviceRegion::fromRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        return Ok;
+      }
+      case RegionNode::Type::Pixels: {
+        Status st = Ok;
+        if (sameMatrix(m, n.from))
           *out = n.pixels;
-          return Ok;
-        }
-        return mapPixels(n.pixels, snapped(n.toWorld.then(m)), out);
+        else
+          st = mapPixels(n.pixels, snapped(n.toWorld.then(m)), out);
+        if (st == Ok) cut(out);
+        return st;
+      }
+      case RegionNode::Type::Path:
       case RegionNode::Type::Combine:
         break;
     }
     return qv::fail(Gdiplus::GenericError);
   }
+
+  raster::PixelBox window_;
+  bool full_ = false;         // the window is all the reach
+  bool wholeSquare_ = false;  // the window holds the whole square
 };
 
-Status RegionShape::evaluate(const Matrix2D& m, DeviceRegion* out) const {
-  Status s = RegionEvaluator::run(*this, m, out);
+// Bounds walk the tree as evaluation does: the left chain in a loop, right
+// operands by recursion.
+class RegionBounds {
+ public:
+  static raster::PixelBox of(const RegionShape& s, const Matrix2D& m) {
+    if (s.kind_ == RegionShape::Kind::Infinite) return kInfiniteBox;
+    if (s.kind_ == RegionShape::Kind::Empty) return raster::PixelBox{};
+    std::vector<std::pair<const RegionNode*, Matrix2D>> chain;
+    Matrix2D inner = Matrix2D::translation(s.dx_, s.dy_).then(m);
+    const RegionNode* n = s.node_.get();
+    raster::PixelBox b;
+    while (n && n->type == RegionNode::Type::Combine) {
+      chain.push_back({n, inner});
+      const RegionShape& l = n->left;
+      if (l.kind_ != RegionShape::Kind::Node) {
+        b = l.isInfinite() ? kInfiniteBox : raster::PixelBox{};
+        n = nullptr;
+        break;
+      }
+      inner = Matrix2D::translation(l.dx_, l.dy_).then(inner);
+      n = l.node_.get();
+    }
+    if (n) b = leaf(*n, inner);
+    for (size_t i = chain.size(); i-- > 0;) {
+      const RegionNode& c = *chain[i].first;
+      const raster::PixelBox r = of(c.right, chain[i].second);
+      switch (c.mode) {
+        case Gdiplus::CombineModeIntersect:
+          b = b.intersect(r);
+          break;
+        case Gdiplus::CombineModeUnion:
+        case Gdiplus::CombineModeXor:
+          b = hull(b, r);
+          break;
+        case Gdiplus::CombineModeExclude:
+          break;
+        case Gdiplus::CombineModeComplement:
+          b = r;
+          break;
+        default:
+          b = r;  // Replace
+          break;
+      }
+    }
+    return b;
+  }
+
+ private:
+  static raster::PixelBox hull(const raster::PixelBox& a, const raster::PixelBox& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  }
+
+  // Pixels whose centre lies in the closed box of the points, with a pixel
+  // to spare, inside the square.
+  template <class Points>
+  static raster::PixelBox ofPoints(const Points& points, size_t count, const Matrix2D& m) {
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (size_t i = 0; i < count; ++i) {
+      double x, y;
+      m.apply(points(i).first, points(i).second, &x, &y);
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+    if (!(x0 <= x1) || !(y0 <= y1)) return raster::PixelBox{};
+    return raster::centreBox(x0 - 1, y0 - 1, x1 + 1, y1 + 1, kReachBox);
+  }
+
+  static raster::PixelBox leaf(const RegionNode& n, const Matrix2D& m) {
+    switch (n.type) {
+      case RegionNode::Type::Rect: {
+        if (axisAligned(m)) return alignedBox(m, n.x0, n.y0, n.x1, n.y1);
+        const double xs[4] = {n.x0, n.x1, n.x1, n.x0}, ys[4] = {n.y0, n.y0, n.y1, n.y1};
+        return ofPoints([&](size_t i) { return std::make_pair(xs[i], ys[i]); }, 4, m);
+      }
+      case RegionNode::Type::Path:
+        // A Bezier curve stays inside the hull of its control points.
+        return ofPoints(
+            [&](size_t i) { return std::make_pair(double(n.path.points[i].X), double(n.path.points[i].Y)); },
+            n.path.points.size(), m);
+      case RegionNode::Type::Pixels: {
+        int32_t x, y, w, h;
+        n.pixels.bounds(&x, &y, &w, &h);
+        if (sameMatrix(m, n.from)) return raster::PixelBox{x, y, x + w, y + h}.intersect(kReachBox);
+        const Matrix2D t = snapped(n.toWorld.then(m));
+        const double xs[4] = {double(x), double(x) + w, double(x) + w, double(x)};
+        const double ys[4] = {double(y), double(y), double(y) + h, double(y) + h};
+        return ofPoints([&](size_t i) { return std::make_pair(xs[i], ys[i]); }, 4, t);
+      }
+      case RegionNode::Type::Combine:
+        break;
+    }
+    return kInfiniteBox;
+  }
+};
+
+raster::PixelBox RegionShape::squareWindow() { return kInfiniteBox; }
+raster::PixelBox RegionShape::reachWindow() { return kReachBox; }
+
+raster::PixelBox RegionShape::deviceBounds(const Matrix2D& m) const { return RegionBounds::of(*this, m); }
+
+Status RegionShape::evaluate(const Matrix2D& m, const raster::PixelBox& window, DeviceRegion* out) const {
+  Status s = RegionEvaluator(window).run(*this, m, out);
   if (s == Ok) normaliseInfinite(out);
   return s;
 }

@@ -18,6 +18,7 @@
 #include "geometry/matrix2d.h"
 #include "geometry/path_data.h"
 #include "gdiplustypes.h"
+#include "raster/clip_rows.h"
 #include "region/device_region.h"
 
 namespace qv {
@@ -30,8 +31,10 @@ class RegionShape {
   // inside operands (each level is one recursion of the evaluation).
   static constexpr uint32_t kMaxLeaves = 1u << 16;
   static constexpr uint32_t kMaxNesting = 32;
-  // Rectangles one scan conversion may produce.
-  static constexpr size_t kMaxBoxes = size_t(1) << 20;
+  // Rectangles one scan conversion may produce: enough for any shape whose
+  // bands are fewer than two per row of the reach (every convex shape), so
+  // that only regions that truly cannot be held are refused.
+  static constexpr size_t kMaxBoxes = size_t(1) << 26;
 
   RegionShape() = default;  // infinite
   static RegionShape infinite() { return RegionShape(); }
@@ -54,13 +57,35 @@ class RegionShape {
   Gdiplus::Status combine(const RegionShape& other, Gdiplus::CombineMode mode);
   void translate(double dx, double dy);
 
-  // The device pixels under m (world to device). Throws bad_alloc.
-  Gdiplus::Status evaluate(const Matrix2D& m, DeviceRegion* out) const;
+  // The device pixels under m (world to device) inside window, which is cut
+  // to the reach; the cost grows with the rows of the window the shapes
+  // reach, never with rows outside it. The infinite region's pixels are the
+  // infinite square; finite shapes keep theirs anywhere in the reach. A
+  // result that is exactly the square is infinite. Throws bad_alloc.
+  Gdiplus::Status evaluate(const Matrix2D& m, const raster::PixelBox& window, DeviceRegion* out) const;
+  // All the device pixels under m.
+  Gdiplus::Status evaluate(const Matrix2D& m, DeviceRegion* out) const { return evaluate(m, reachWindow(), out); }
+
+  // Pixels outside which the region under m has none (not tight), inside
+  // the reach; computed from the geometry, without scan conversion.
+  raster::PixelBox deviceBounds(const Matrix2D& m) const;
+  // The infinite square as a window: the pixels of the infinite region.
+  static raster::PixelBox squareWindow();
+  // All the device pixels a region can hold (±2^24): parts of shapes beyond
+  // it are dropped.
+  static raster::PixelBox reachWindow();
+
+  // The same description (not merely equal pixels): descriptions are
+  // immutable, so results computed for one stay valid for the other.
+  bool sameAs(const RegionShape& o) const {
+    return kind_ == o.kind_ && node_ == o.node_ && dx_ == o.dx_ && dy_ == o.dy_;
+  }
 
  private:
   enum class Kind : uint8_t { Infinite, Empty, Node };
   friend struct RegionNode;
   friend class RegionEvaluator;
+  friend class RegionBounds;
   uint32_t leaves() const;
   uint32_t nesting() const;
 
@@ -75,13 +100,13 @@ class RegionShape {
 // bad_alloc.
 Gdiplus::Status mapPixels(const DeviceRegion& in, const Matrix2D& t, DeviceRegion* out);
 
-// A finite region that covers the whole infinite square becomes infinite,
-// so that combinations which come back to "everything" read back as such.
+// A finite region that is exactly the infinite square becomes infinite, so
+// that combinations which come back to "everything" read back as such.
 void normaliseInfinite(DeviceRegion* region);
 
-// Cuts a region to the infinite square (GDI regions may reach farther) and
-// normalises it. Throws bad_alloc.
-void clampToInfinite(DeviceRegion* region);
+// Cuts a region to the reach (GDI regions may reach farther) and normalises
+// it. Throws bad_alloc.
+void clampToReach(DeviceRegion* region);
 
 // The world bounds of device pixels under m: the pixel rectangles' extent
 // mapped back through m. The infinite square for infinite regions, zeros

@@ -8,7 +8,9 @@
 #include FT_OUTLINE_H
 
 #include <mutex>
-#include <unordered_map>
+
+#include "common/hash_mix.h"
+#include "common/shared_cache.h"
 
 namespace qv::text {
 
@@ -25,14 +27,14 @@ struct Key {
 
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    size_t h = std::hash<const void*>()(k.face);
-    return h ^ (size_t(k.codePoint) * 0x9E3779B97F4A7C15ull) ^ (size_t(k.synth) << 3);
+    return hashFinish(hashMix(hashSeed(uint64_t(reinterpret_cast<uintptr_t>(k.face))),
+                              (uint64_t(k.codePoint) << 8) | k.synth));
   }
 };
 
-std::unordered_map<Key, GlyphRef, KeyHash>& cache() {
-  static std::unordered_map<Key, GlyphRef, KeyHash> c;
-  return c;
+SharedCache<Key, GlyphRef, KeyHash>& cache() {
+  static auto* c = new SharedCache<Key, GlyphRef, KeyHash>(kMaxGlyphs);  // lives to the end of the process
+  return *c;
 }
 
 // Decomposition callbacks: conics become cubics (exactly), every contour
@@ -119,20 +121,17 @@ std::shared_ptr<Glyph> load(const StyledFace& sf, uint32_t codePoint) {
 }  // namespace
 
 GlyphRef glyphOf(const StyledFace& face, uint32_t codePoint) {
-  Key key{face.face, codePoint, uint8_t((face.synthBold ? 1 : 0) | (face.synthItalic ? 2 : 0))};
-  std::lock_guard<std::mutex> lock(textLock());
-  auto& c = cache();
-  auto it = c.find(key);
-  if (it != c.end()) return it->second;
-  GlyphRef g = load(face, codePoint);
-  if (c.size() >= kMaxGlyphs) c.clear();
-  c.emplace(key, g);
-  return g;
+  const Key key{face.face, codePoint, uint8_t((face.synthBold ? 1 : 0) | (face.synthItalic ? 2 : 0))};
+  return cache().get(
+      key,
+      [&]() -> GlyphRef {
+        // FreeType faces are not safe for concurrent use.
+        std::lock_guard<std::mutex> lock(textLock());
+        return load(face, codePoint);
+      },
+      [](const GlyphRef&) { return size_t(1); });
 }
 
-size_t cachedGlyphCount() {
-  std::lock_guard<std::mutex> lock(textLock());
-  return cache().size();
-}
+size_t cachedGlyphCount() { return cache().size(); }
 
 }  // namespace qv::text

@@ -1,8 +1,9 @@
 // The per-process glyph cache: for a styled face and a code point, the
 // glyph's linear advance and its unhinted outline in design units (y up),
 // as path figures of lines and cubic Béziers. Outlines are kept unscaled,
-// so one entry serves every size. Bounded: when full, the cache starts
-// afresh; entries already handed out stay valid (shared ownership).
+// so one entry serves every size. Bounded (common/shared_cache.h): a shard
+// that fills starts afresh; entries already handed out stay valid (shared
+// ownership). Repeated look-ups on a thread take no lock.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,27 @@
+// qvmap's command line.
+#pragma once
+
+#include <string>
+
+namespace qvmap {
+
+struct Options {
+  std::string output;     // the picture's path
+  int width = 1024;       // --size WxH
+  int height = 768;
+  int dpi = 96;           // --dpi N: the DC's resolution, recorded in the picture
+  bool antiAlias = true;  // --no-antialias clears it
+  bool help = false;
+  bool version = false;
+};
+
+constexpr int kMaxSide = 16384;
+constexpr int kMaxDpi = 4800;
+
+// Parses argv; false with `error` set for bad usage.
+bool parseOptions(int argc, char** argv, Options* options, std::string* error);
+
+// The text --help prints.
+const char* usageText();
+
+}  // namespace qvmap
