@@ -772,6 +772,21 @@ using ::GdipDeleteRegion;
 using ::GdipDeleteStringFormat;
 using ::GdipDisposeImageAttributes;
 using ::GdipDeleteCachedBitmap;
+using ::GdipRecordMetafile;
+using ::GdipRecordMetafileI;
+using ::GdipRecordMetafileFileName;
+using ::GdipRecordMetafileFileNameI;
+using ::GdipGetMetafileHeaderFromMetafile;
+using ::GdipGetHemfFromMetafile;
+using ::GdipCreateMetafileFromFile;
+using ::GdipCreateMetafileFromEmf;
+using ::GdipGetMetafileHeaderFromFile;
+using ::GdipGetImageBounds;
+using ::GdipEnumerateMetafileDestRect;
+using ::GdipEnumerateMetafileDestRectI;
+using ::GdipEnumerateMetafileDestPoint;
+using ::GdipEnumerateMetafileDestPointI;
+using ::GdipPlayMetafileRecord;
 }  // namespace DllExports
 }  // namespace Gdiplus
 
