@@ -266,6 +266,8 @@ GpPen* Player::Impl::scratchPen(Gdiplus::ARGB color, float width, Gdiplus::Unit 
   p->lineJoin = Gdiplus::LineJoinMiter;
   p->miterLimit = 10.0f;
   p->dashStyle = Gdiplus::DashStyleSolid;
+  p->dashPattern.clear();
+  p->dashOffset = 0;
   p->alignment = Gdiplus::PenAlignmentCenter;
   if (unit != Gdiplus::UnitWorld) {
     double scale = std::sqrt(std::fabs(inner.determinant()));

@@ -11,6 +11,7 @@
 #include "metafile/emf_record_types.h"
 #include "metafile/image_decode.h"
 #include "metafile/player_impl.h"
+#include "metafile/player_plus.h"
 #include "paint/brush_object.h"
 #include "paint/hatch_brush.h"
 #include "paint/pen_object.h"
@@ -179,7 +180,16 @@ struct Gdi {
                                      : Gdiplus::LineJoinRound;
       o->miterLimit = float(std::fmax(1.0, m.dc.miterLimit));
     }
-    if (style >= 1 && style <= 4) o->dashStyle = Gdiplus::DashStyle(style);
+    // GDI dashes are lengths; the pen's are in pen widths.
+    if (style >= 1 && style <= 4) {
+      dashPen(h, int32_t(style), {}, 0);
+    } else if (style == 7 && !p.styleEntries.empty()) {
+      double unit = std::max(1.0, p.penWidth);
+      std::vector<float> d;
+      for (float e : p.styleEntries) d.push_back(float(std::max(0.01, e / unit)));
+      if (d.size() % 2) d.insert(d.end(), d.begin(), d.end());
+      dashPen(h, 5, d, 0);
+    }
     return h;
   }
 
@@ -617,11 +627,14 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       uint32_t ih = c.u32();
       c.skip(16);
       uint32_t style = c.u32(), w = c.u32(), brushStyle = c.u32(), color = c.u32();
+      c.u32();  // hatch
+      uint32_t entries = c.u32();
       GdiObject* o;
-      if (!c.ok()) return qv::fail(InvalidParameter);
+      if (!c.ok() || entries > c.left() / 4 || entries > 64) return qv::fail(InvalidParameter);
       if (Status s = slotFor(ih, &o); s != Ok) return s;
       *o = GdiObject();
       o->kind = GdiObject::Kind::Pen;
+      for (uint32_t i = 0; i < entries; ++i) o->styleEntries.push_back(float(c.u32()));
       o->penStyle = brushStyle == 1 ? 5 : style;
       o->penWidth = w;
       o->color = colorOf(color);

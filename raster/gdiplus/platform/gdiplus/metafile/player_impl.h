@@ -49,6 +49,7 @@ struct GdiObject {
   // Pen
   uint32_t penStyle = 0;
   double penWidth = 0;
+  std::vector<float> styleEntries;  // PS_USERSTYLE dash and gap lengths, logical units
   Gdiplus::ARGB color = 0xFF000000;
   // Brush: 0 solid, 1 null, 2 hatched, 3 pattern
   uint32_t brushStyle = 0;

@@ -51,6 +51,16 @@ Gdiplus::ARGB meanColor(Gdiplus::ARGB a, Gdiplus::ARGB b) {
 
 }  // namespace
 
+Status dashPen(GpPen* pen, int32_t lineStyle, const std::vector<float>& dashes, float offset) {
+  Status s = Ok;
+  if (lineStyle == 5 && !dashes.empty())
+    s = GdipSetPenDashArray(pen, dashes.data(), INT(dashes.size()));
+  else if (lineStyle >= 1 && lineStyle <= 4)
+    s = GdipSetPenDashStyle(pen, Gdiplus::DashStyle(lineStyle));
+  if (s == Ok && lineStyle != 0 && std::isfinite(offset)) s = GdipSetPenDashOffset(pen, offset);
+  return s;
+}
+
 bool readPlusPoints(Cursor& c, uint32_t count, uint16_t flags, std::vector<Gdiplus::PointF>* out) {
   out->clear();
   bool rel = (flags & 0x0800) != 0, compressed = (flags & 0x4000) != 0;
@@ -278,19 +288,19 @@ Status parsePen(Cursor c, PlusSlot* slot) {
     float m = c.f32();
     pen->miterLimit = std::isfinite(m) ? std::fmax(1.0f, std::fmin(m, 1e6f)) : 10.0f;
   }
-  if (flags & 0x0020) {
-    int32_t style = c.i32();
-    pen->dashStyle = style >= 0 && style <= 4 ? Gdiplus::DashStyle(style) : Gdiplus::DashStyleDash;
-  }
+  int32_t lineStyle = 0;
+  float dashOffset = 0;
+  std::vector<float> dashes;
+  if (flags & 0x0020) lineStyle = c.i32();
   if (flags & 0x0040) {
     int32_t cap = c.i32();
     pen->dashCap = cap == 2 || cap == 3 ? Gdiplus::DashCap(cap) : Gdiplus::DashCapFlat;
   }
-  if (flags & 0x0080) c.f32();
+  if (flags & 0x0080) dashOffset = c.f32();
   if (flags & 0x0100) {
     uint32_t n = c.u32();
-    if (n > c.left() / 4) return qv::fail(InvalidParameter);
-    c.skip(size_t(n) * 4);  // custom dashes are drawn as the plain dash
+    if (n > c.left() / 4 || n > 1024) return qv::fail(InvalidParameter);
+    for (uint32_t i = 0; i < n; ++i) dashes.push_back(c.f32());
   }
   if (flags & 0x0200) {
     int32_t a = c.i32();
@@ -317,7 +327,8 @@ Status parsePen(Cursor c, PlusSlot* slot) {
   slot->penWidth = width;
   slot->penUnit = Gdiplus::Unit(unit);
   slot->handle = OwnedHandle(handles::add(std::move(pen)));
-  return slot->handle ? Ok : qv::fail(Gdiplus::OutOfMemory);
+  if (!slot->handle) return qv::fail(Gdiplus::OutOfMemory);
+  return dashPen(slot->handle.as<GpPen>(), lineStyle, dashes, dashOffset);
 }
 
 // One region node and its subtrees as a platform region.

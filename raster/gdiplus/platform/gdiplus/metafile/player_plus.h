@@ -12,6 +12,10 @@ namespace qv::play {
 bool readPlusPoints(emf::Cursor& c, uint32_t count, uint16_t flags, std::vector<Gdiplus::PointF>* out);
 bool readPlusRect(emf::Cursor& c, bool compressed, Gdiplus::RectF* r);
 
+// Dashes a pen: a preset line style (1 to 4), or custom dashes (style 5)
+// in pen widths, from the offset.
+Gdiplus::Status dashPen(GpPen* pen, int32_t lineStyle, const std::vector<float>& dashes, float offset);
+
 // An EmfPlusObject's whole bytes into the slot its flags name.
 Gdiplus::Status definePlusObject(Player::Impl& m, uint16_t flags, const uint8_t* data, size_t n);
 
