@@ -280,6 +280,13 @@ GpPen* Player::Impl::scratchPen(Gdiplus::ARGB color, float width, Gdiplus::Unit 
 Status playMetafile(GpGraphics* target, std::shared_ptr<const MetafileData> data, const Gdiplus::RectF& source,
                     const Gdiplus::PointF dest[3], bool gdi, int depth, PlayReport* report) {
   if (depth > kMaxDepth) return qv::fail(Gdiplus::NotImplemented);
+  if (depth > 0) {
+    if (tlsBudget < kNestedPlayCost) {
+      tlsBudget = 0;
+      return qv::fail(Gdiplus::Aborted);
+    }
+    tlsBudget -= kNestedPlayCost;
+  }
   if (!(source.Width > 0 || source.Width < 0) || !(source.Height > 0 || source.Height < 0))
     return Ok;  // nothing of the picture is asked for
   Player p(target, std::move(data), source, dest, gdi, depth);

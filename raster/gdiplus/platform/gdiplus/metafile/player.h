@@ -30,7 +30,10 @@ namespace qv::play {
 constexpr int kMaxDepth = 4;
 // Records one draw plays, nested pictures included: a picture that draws
 // a picture that draws a picture ... stops there rather than hang.
-constexpr uint64_t kMaxPlayedRecords = uint64_t(1) << 22;
+constexpr uint64_t kMaxPlayedRecords = uint64_t(1) << 20;
+// What starting a nested picture takes from that budget (it reads the
+// picture's objects again).
+constexpr uint64_t kNestedPlayCost = 1024;
 // Clip steps kept for rebuilding a clip combined with the surface's clip.
 constexpr size_t kMaxClipSteps = 4096;
 
