@@ -158,8 +158,12 @@ class MetafilePlacement : public MetafileImage, public ::testing::WithParamInter
 TEST_P(MetafilePlacement, FrameLandsOnTheDestination) {
   DibCanvas c(90, 70);
   drawOn(c, [&](GpGraphics* g) { EXPECT_EQ(GetParam().draw(g, metafile_), Ok); });
-  if (GetParam().redX >= 0) EXPECT_EQ(c.at(GetParam().redX, GetParam().redY), 0xFFFF0000u);
-  if (GetParam().blueX >= 0) EXPECT_EQ(c.at(GetParam().blueX, GetParam().blueY), 0xFF0000FFu);
+  if (GetParam().redX >= 0) {
+    EXPECT_EQ(c.at(GetParam().redX, GetParam().redY), 0xFFFF0000u);
+  }
+  if (GetParam().blueX >= 0) {
+    EXPECT_EQ(c.at(GetParam().blueX, GetParam().blueY), 0xFF0000FFu);
+  }
   // Nothing of the picture lands outside the destination: red and blue
   // cover 100 or 400 pixels each, as scaled.
   int red = c.count(0xFFFF0000u), blue = c.count(0xFF0000FFu);
@@ -204,7 +208,9 @@ struct Enumerated {
 BOOL CALLBACK collect(Gdiplus::EmfPlusRecordType type, UINT flags, UINT size, const BYTE* data, void* p) {
   auto* e = static_cast<Enumerated*>(p);
   e->types.push_back(type);
-  if (e->playAll) EXPECT_EQ(GdipPlayMetafileRecord(e->metafile, type, flags, size, data), Ok);
+  if (e->playAll) {
+    EXPECT_EQ(GdipPlayMetafileRecord(e->metafile, type, flags, size, data), Ok);
+  }
   return TRUE;
 }
 

@@ -243,12 +243,19 @@ Status decodeDib(Cursor info, Cursor bits, bool alphaFromBits, DecodedImage* out
             px = expand(v, masks[0]) << 16 | expand(v, masks[1]) << 8 | expand(v, masks[2]);
           else
             px = v & 0x00FFFFFFu;
-          px |= alphaFromBits ? (v & 0xFF000000u) : 0xFF000000u;
+          px |= v & 0xFF000000u;
           break;
         }
       }
       dst[x] = px;
     }
+  }
+  // 32-bit rows whose fourth bytes are all zero carry no alpha: opaque.
+  if (bpp == 32 && !alphaFromBits) {
+    bool anyAlpha = false;
+    for (uint32_t p : out->pixels) anyAlpha |= (p >> 24) != 0;
+    if (!anyAlpha)
+      for (uint32_t& p : out->pixels) p |= 0xFF000000u;
   }
   return Gdiplus::Ok;
 }

@@ -33,7 +33,9 @@ Status decodePlusBitmap(Cursor c, DecodedImage* out);
 
 // A DIB: the BITMAPINFO at `info` and the bits at `bits` (either may be
 // longer than needed). 1, 4, 8, 16, 24 and 32 bits per pixel, BI_RGB and
-// BI_BITFIELDS, and BI_PNG. 32-bit DIBs are opaque unless alphaFromBits.
+// BI_BITFIELDS, and BI_PNG. 32-bit DIBs keep their fourth byte as alpha
+// unless it is zero throughout (then they are opaque); with alphaFromBits
+// it is alpha whatever it holds.
 Status decodeDib(Cursor info, Cursor bits, bool alphaFromBits, DecodedImage* out);
 
 }  // namespace qv::emf
