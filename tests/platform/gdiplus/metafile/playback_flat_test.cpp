@@ -273,6 +273,29 @@ TEST_F(MetafileImage, ARecordingPlaysOnceItsRecordingEnds) {
   GdipDisposeImage(m);
 }
 
+TEST_F(MetafileImage, WrapperClassReadsPicturesFromFilesAndHandles) {
+  std::string path = outputDir() + "/" + currentTestName() + ".emf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes_.data()), std::streamsize(bytes_.size()));
+  }
+  std::u16string wide(path.begin(), path.end());
+  {
+    Gdiplus::Metafile fromFile(reinterpret_cast<const WCHAR*>(wide.c_str()));
+    EXPECT_EQ(fromFile.GetLastStatus(), Ok);
+    EXPECT_EQ(fromFile.GetType(), Gdiplus::ImageTypeMetafile);
+    EXPECT_EQ(fromFile.GetWidth(), UINT(kW));
+    Gdiplus::Metafile fromHandle(SetEnhMetaFileBits(UINT(bytes_.size()), bytes_.data()), TRUE);
+    EXPECT_EQ(fromHandle.GetLastStatus(), Ok);
+    Gdiplus::MetafileHeader a, b;
+    EXPECT_EQ(Gdiplus::Metafile::GetMetafileHeader(reinterpret_cast<const WCHAR*>(wide.c_str()), &a), Ok);
+    EXPECT_EQ(fromHandle.GetMetafileHeader(&b), Ok);
+    EXPECT_EQ(a.Size, b.Size);
+    EXPECT_EQ(fromHandle.PlayRecord(Gdiplus::EmfPlusRecordTypeClear, 0, 0, nullptr), Gdiplus::WrongState);
+  }
+  std::remove(path.c_str());
+}
+
 TEST_F(MetafileImage, RefusesWhatIsNotAMetafile) {
   GpMetafile* m = nullptr;
   const uint8_t junk[100] = {1, 0, 0, 0, 100};

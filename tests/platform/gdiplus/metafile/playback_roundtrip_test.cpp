@@ -18,6 +18,11 @@ struct Case {
   bool gdiHasIt = true;
   int probeX = 0, probeY = 0;
   Gdiplus::ARGB opaque = 0;
+  // Text drawn straight fills its glyph run from cached coverage masks;
+  // the recording holds its outlines, played as a path fill. The device
+  // keeps the two equal within the anti-aliasing of edges: edge pixels of
+  // the glyphs may differ by this many levels of a channel.
+  int plusEdgeLevels = 0;
 };
 
 GpPen* pen(Gdiplus::ARGB color, float width, Gdiplus::Unit unit = Gdiplus::UnitPixel) {
@@ -136,6 +141,30 @@ const std::vector<Case>& cases() {
          GdipDrawImageRectI(g, bm, 8, 8, 32, 32);
          GdipDisposeImage(bm);
        }},
+      {"TextAntialiasedAndTurned",
+       [](GpGraphics* g) {
+         GpFontFamily* family = nullptr;
+         GdipGetGenericFontFamilySansSerif(&family);
+         GpFont* font = nullptr;
+         GdipCreateFont(family, 14, 0, Gdiplus::UnitPixel, &font);
+         GpSolidFill* b = solid(0xFF000000);
+         GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintAntiAlias);
+         GpRectF at(2, 2, 0, 0);
+         GdipDrawString(g, u"Map 42", 6, font, &at, nullptr, b);
+         GdipRotateWorldTransform(g, -20, Gdiplus::MatrixOrderAppend);
+         GpRectF low(0, 36, 0, 0);
+         GdipDrawString(g, u"Vale", 4, font, &low, nullptr, b);
+         GdipDeleteBrush(b);
+         GdipDeleteFont(font);
+       },
+       true, 0, 0, 0, 24},
+      {"DashedPen",
+       [](GpGraphics* g) {
+         GpPen* p = pen(0xFF003000, 3);
+         GdipSetPenDashStyle(p, Gdiplus::DashStyleDashDot);
+         GdipDrawLine(g, p, 4, 10, 60, 40);
+         GdipDeletePen(p);
+       }},
       {"ClearThenWidePenWithCaps",
        [](GpGraphics* g) {
          GdipGraphicsClear(g, 0xFFF0F0E0);
@@ -181,6 +210,8 @@ TEST_P(RoundTrip, PlayedGivesTheDrawnPixels) {
       return;
     }
     EXPECT_LE(cellMeanDifference(direct, played), 48);
+  } else if (c.plusEdgeLevels) {
+    EXPECT_LE(d.largest, c.plusEdgeLevels);
   } else {
     EXPECT_EQ(d.differing, 0) << "largest channel difference " << d.largest;
   }

@@ -96,13 +96,13 @@ Status EmfReader::open(const uint8_t* bytes, size_t n) {
 bool EmfReader::next(EmfRecord* out) {
   if (eof_ || status_ != Gdiplus::Ok || at_ >= extent_) return false;
   if (extent_ - at_ < 8) {
-    status_ = Gdiplus::InvalidParameter;
+    status_ = qv::fail(Gdiplus::InvalidParameter);
     return false;
   }
   Cursor c(p_ + at_, extent_ - at_);
   uint32_t type = c.u32(), size = c.u32();
   if (size < 8 || size % 4 != 0 || size > extent_ - at_) {
-    status_ = Gdiplus::InvalidParameter;
+    status_ = qv::fail(Gdiplus::InvalidParameter);
     return false;
   }
   out->type = type;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/handle_table.h"
+#include "core/failure.h"
 #include "geometry/matrix2d.h"
 #include "gdiplusflat.h"
 #include "metafile/emf_reader.h"
@@ -145,7 +146,7 @@ void Player::forEachRecord(F&& visit) {
         afterGetDc_ = p.type == emf::plus::kGetDC;
         if (budgetSpent() || !visit(uint32_t(p.type), uint32_t(p.flags), p.data, size_t(p.dataSize))) return;
       }
-      if (it.broken()) note(emf::plus::kComment, Gdiplus::InvalidParameter);
+      if (it.broken()) note(emf::plus::kComment, qv::fail(Gdiplus::InvalidParameter));
       continue;
     }
     if (rec.type == 1) continue;  // the header was read when the picture was loaded
