@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -215,7 +216,8 @@ int render(const Options& o, std::vector<uint8_t> bytes) {
   }
   std::vector<uint32_t> pixels(size_t(w) * size_t(ht));
   GpBitmap* bitmap = nullptr;
-  s = GdipCreateBitmapFromScan0(w, ht, w * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels.data()), &bitmap);
+  // Premultiplied, as a DC's pixels are composited; straightened for the PNG.
+  s = GdipCreateBitmapFromScan0(w, ht, w * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()), &bitmap);
   GpGraphics* g = nullptr;
   if (s == Gdiplus::Ok) s = GdipGetImageGraphicsContext(bitmap, &g);
   if (s == Gdiplus::Ok) s = GdipGraphicsClear(g, o.background);
@@ -230,6 +232,13 @@ int render(const Options& o, std::vector<uint8_t> bytes) {
   if (bitmap) GdipDisposeImage(bitmap);
   GdipDisposeImage(m);
   if (s != Gdiplus::Ok) return failure(o.in + ": could not be played (status " + std::to_string(s) + ")");
+  for (uint32_t& p : pixels) {
+    uint32_t a = p >> 24;
+    if (a == 0 || a == 255) continue;
+    uint32_t out = a << 24;
+    for (int sh = 0; sh < 24; sh += 8) out |= std::min(255u, (((p >> sh) & 0xFF) * 255 + a / 2) / a) << sh;
+    p = out;
+  }
   // Written under a temporary name in the same folder and renamed into
   // place, so the output is whole or absent and an old file survives a
   // failure.

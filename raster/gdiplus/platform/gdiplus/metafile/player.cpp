@@ -187,12 +187,70 @@ Status Player::Impl::intersectTarget() {
   return s != Ok ? s : GdipSetClipRegion(g, targetClip.as<GpRegion>(), Gdiplus::CombineModeIntersect);
 }
 
+namespace {
+
+// Clip shapes reach no further than this many device pixels from the
+// origin: a clip is evaluated over its whole extent, and a picture's
+// shapes are not allowed to make that extent unbounded.
+constexpr double kClipReach = double(1 << 22);
+
+// The device-space box of a world rectangle.
+void deviceBox(const Matrix2D& m, const Gdiplus::RectF& r, double box[4]) {
+  box[0] = box[1] = INFINITY;
+  box[2] = box[3] = -INFINITY;
+  for (int i = 0; i < 4; ++i) {
+    double x, y;
+    m.apply(r.X + (i & 1 ? r.Width : 0), r.Y + (i & 2 ? r.Height : 0), &x, &y);
+    box[0] = std::fmin(box[0], x), box[1] = std::fmin(box[1], y);
+    box[2] = std::fmax(box[2], x), box[3] = std::fmax(box[3], y);
+  }
+}
+
+bool withinReach(const double box[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!(std::fabs(box[i]) <= kClipReach)) return false;
+  return true;
+}
+
+}  // namespace
+
 Status Player::Impl::applyStep(const ClipLink& l, Gdiplus::CombineMode mode) {
   Status s = useTransform(l.inner);
   if (s != Ok) return s;
+  GraphicsObject* go = lookup<GraphicsObject>(g);
+  if (!go) return qv::fail(Gdiplus::InvalidParameter);
+  const Matrix2D toDevice = go->worldToDevice();
+  double box[4];
+  switch (l.kind) {
+    case ClipLink::Kind::Rect: {
+      deviceBox(toDevice, l.rect, box);
+      if (withinReach(box)) return GdipSetClipRect(g, l.rect.X, l.rect.Y, l.rect.Width, l.rect.Height, mode);
+      // An axis-aligned rectangle is cut to the reach, which changes no
+      // pixel; a turned one that far out is refused.
+      Matrix2D back;
+      if (toDevice.m12 != 0 || toDevice.m21 != 0 || !toDevice.invert(&back)) return qv::fail(Gdiplus::InvalidParameter);
+      Gdiplus::RectF reach(float(-kClipReach), float(-kClipReach), float(2 * kClipReach), float(2 * kClipReach));
+      double w[4];
+      deviceBox(back, reach, w);
+      double x0 = std::fmax(w[0], std::fmin(l.rect.X, l.rect.X + l.rect.Width));
+      double y0 = std::fmax(w[1], std::fmin(l.rect.Y, l.rect.Y + l.rect.Height));
+      double x1 = std::fmin(w[2], std::fmax(l.rect.X, l.rect.X + l.rect.Width));
+      double y1 = std::fmin(w[3], std::fmax(l.rect.Y, l.rect.Y + l.rect.Height));
+      if (!(x1 > x0 && y1 > y0)) x1 = x0, y1 = y0;
+      return GdipSetClipRect(g, float(x0), float(y0), float(x1 - x0), float(y1 - y0), mode);
+    }
+    case ClipLink::Kind::Path:
+    case ClipLink::Kind::Region:
+      if (l.unbounded) break;
+      deviceBox(toDevice, l.bounds, box);
+      if (!withinReach(box)) return qv::fail(Gdiplus::InvalidParameter);
+      break;
+    case ClipLink::Kind::Offset:
+      break;
+  }
   switch (l.kind) {
     case ClipLink::Kind::Rect:
-      return GdipSetClipRect(g, l.rect.X, l.rect.Y, l.rect.Width, l.rect.Height, mode);
+      return qv::fail(Gdiplus::InvalidParameter);
     case ClipLink::Kind::Path:
       return GdipSetClipPath(g, l.shape->as<GpPath>(), mode);
     case ClipLink::Kind::Region:
@@ -240,6 +298,14 @@ Status Player::Impl::addClip(ClipLink link) {
                  (l.mode == Gdiplus::CombineModeIntersect || l.mode == Gdiplus::CombineModeExclude);
   if (!targetClip || narrows) return applyStep(l, l.mode);
   return rebuildClip();
+}
+
+Gdiplus::RectF unite(const Gdiplus::RectF& a, const Gdiplus::RectF& b) {
+  if (!(a.Width > 0 && a.Height > 0)) return b;
+  if (!(b.Width > 0 && b.Height > 0)) return a;
+  float x0 = std::fmin(a.X, b.X), y0 = std::fmin(a.Y, b.Y);
+  float x1 = std::fmax(a.X + a.Width, b.X + b.Width), y1 = std::fmax(a.Y + a.Height, b.Y + b.Height);
+  return Gdiplus::RectF(x0, y0, x1 - x0, y1 - y0);
 }
 
 // --- scratch objects ---

@@ -861,6 +861,7 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       ClipLink l;
       l.kind = ClipLink::Kind::Path;
       l.mode = cm;
+      l.bounds = path::bounds(path->data);
       l.shape = std::make_shared<OwnedHandle>(handles::add(std::move(path)));
       if (!*l.shape) return qv::fail(Gdiplus::OutOfMemory);
       return clipStep(std::move(l));
@@ -889,7 +890,10 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       for (uint32_t i = 0; i < n && s == Ok; ++i) {
         PointF lt = pointL(r), rb = pointL(r);
         RectF rect(lt.X, lt.Y, rb.X - lt.X, rb.Y - lt.Y);
-        if (rect.Width > 0 && rect.Height > 0) s = GdipCombineRegionRect(region, &rect, Gdiplus::CombineModeUnion);
+        if (rect.Width > 0 && rect.Height > 0) {
+          l.bounds = unite(l.bounds, rect);
+          s = GdipCombineRegionRect(region, &rect, Gdiplus::CombineModeUnion);
+        }
       }
       return s != Ok ? s : clipStep(std::move(l));
     }

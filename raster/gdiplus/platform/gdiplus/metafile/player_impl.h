@@ -23,6 +23,10 @@ struct ClipLink {
   Matrix2D inner;  // picture coordinates to reference-device pixels
   Gdiplus::RectF rect;
   std::shared_ptr<OwnedHandle> shape;  // GpPath or GpRegion
+  // A box around the shape in its own coordinates; unbounded: none (an
+  // infinite part).
+  Gdiplus::RectF bounds;
+  bool unbounded = false;
   float dx = 0, dy = 0;
   std::shared_ptr<const ClipLink> prev;
   size_t length = 1;
@@ -34,6 +38,8 @@ struct PlusSlot {
   uint8_t type = 0;  // emf::PlusObjectType, 0: empty
   OwnedHandle handle;  // brush, font, string format, image attributes, bitmap, pen
   std::shared_ptr<OwnedHandle> shape;  // path or region
+  Gdiplus::RectF shapeBounds;            // a box around the path or region
+  bool shapeUnbounded = false;           // the region has an infinite part
   float penWidth = 1;
   Gdiplus::Unit penUnit = Gdiplus::UnitPixel;
   std::shared_ptr<const MetafileData> metafile;  // an image that is a picture
@@ -147,5 +153,8 @@ struct Player::Impl {
 // Parses an EMF+ path object into platform points and types; false when it
 // is malformed.
 bool parsePlusPath(emf::Cursor c, PathData* out);
+
+// The union of two boxes (an empty one adds nothing).
+Gdiplus::RectF unite(const Gdiplus::RectF& a, const Gdiplus::RectF& b);
 
 }  // namespace qv::play

@@ -332,7 +332,7 @@ Status parsePen(Cursor c, PlusSlot* slot) {
 }
 
 // One region node and its subtrees as a platform region.
-Status regionNode(Cursor& c, int depth, OwnedHandle* out) {
+Status regionNode(Cursor& c, int depth, OwnedHandle* out, PlusSlot* slot) {
   if (depth > kMaxRegionDepth) return qv::fail(InvalidParameter);
   uint32_t type = c.u32();
   if (!c.ok()) return qv::fail(InvalidParameter);
@@ -341,8 +341,9 @@ Status regionNode(Cursor& c, int depth, OwnedHandle* out) {
   switch (type) {
     case 1: case 2: case 3: case 4: case 5: {
       OwnedHandle left, right;
-      s = regionNode(c, depth + 1, &left);
-      if (s == Ok) s = regionNode(c, depth + 1, &right);
+      s = regionNode(c, depth + 1, &left, slot);
+      if (s == Ok) s = regionNode(c, depth + 1, &right, slot);
+      if (type == 5) slot->shapeUnbounded = true;  // a complement reaches past its parts
       if (s != Ok) return s;
       static const Gdiplus::CombineMode modes[] = {Gdiplus::CombineModeIntersect, Gdiplus::CombineModeUnion,
                                                    Gdiplus::CombineModeXor, Gdiplus::CombineModeExclude,
@@ -354,6 +355,7 @@ Status regionNode(Cursor& c, int depth, OwnedHandle* out) {
     case 0x10000000: {
       Gdiplus::RectF rect(c.f32(), c.f32(), c.f32(), c.f32());
       if (!c.ok()) return qv::fail(InvalidParameter);
+      slot->shapeBounds = unite(slot->shapeBounds, rect);
       s = GdipCreateRegionRect(&rect, &r);
       break;
     }
@@ -362,6 +364,7 @@ Status regionNode(Cursor& c, int depth, OwnedHandle* out) {
       if (!c.ok() || n > c.left()) return qv::fail(InvalidParameter);
       auto path = std::make_unique<PathObject>();
       if (!parsePlusPath(c.sub(n), &path->data)) return qv::fail(InvalidParameter);
+      slot->shapeBounds = unite(slot->shapeBounds, path::bounds(path->data));
       OwnedHandle ph(handles::add(std::move(path)));
       if (!ph) return qv::fail(Gdiplus::OutOfMemory);
       s = GdipCreateRegionPath(ph.as<GpPath>(), &r);
@@ -372,6 +375,7 @@ Status regionNode(Cursor& c, int depth, OwnedHandle* out) {
       if (s == Ok) s = GdipSetEmpty(r);
       break;
     case 0x10000003:
+      slot->shapeUnbounded = true;
       s = GdipCreateRegion(&r);
       break;
     default:
@@ -452,6 +456,7 @@ Status definePlusObject(Player::Impl& m, uint16_t flags, const uint8_t* data, si
         s = qv::fail(InvalidParameter);
         break;
       }
+      slot.shapeBounds = path::bounds(path->data);
       slot.shape = std::make_shared<OwnedHandle>(handles::add(std::move(path)));
       s = *slot.shape ? Ok : qv::fail(Gdiplus::OutOfMemory);
       break;
@@ -464,7 +469,7 @@ Status definePlusObject(Player::Impl& m, uint16_t flags, const uint8_t* data, si
         break;
       }
       OwnedHandle r;
-      s = regionNode(c, 0, &r);
+      s = regionNode(c, 0, &r, &slot);
       if (s == Ok) slot.shape = std::make_shared<OwnedHandle>(std::move(r));
       break;
     }

@@ -242,13 +242,19 @@ Status Player::playPlus(uint16_t type, uint16_t flags, const uint8_t* data, size
       if (!b) return qv::fail(InvalidParameter);
       if ((s = transform()) != Ok) return s;
       // The region as a clip around a fill of its bounds.
-      GpRegion* region = m.slots[id].shape->as<GpRegion>();
-      RectF bounds;
-      if ((s = GdipGetRegionBounds(region, m.g, &bounds)) != Ok) return s;
+      // Filled through a clip of it, which must stay within reach.
+      if (m.slots[id].shapeUnbounded) return qv::fail(Gdiplus::NotImplemented);
+      RectF bounds = m.slots[id].shapeBounds;
+      if (!(bounds.Width > 0 && bounds.Height > 0)) return Ok;
+      ClipLink probe;
+      probe.kind = ClipLink::Kind::Region;
+      probe.inner = m.plusInner();
+      probe.bounds = bounds;
+      probe.shape = m.slots[id].shape;
       Gdiplus::GraphicsState state;
       if ((s = GdipSaveGraphics(m.g, &state)) != Ok) return s;
-      s = GdipSetClipRegion(m.g, region, Gdiplus::CombineModeIntersect);
-      if (s == Ok && bounds.Width > 0 && bounds.Height > 0)
+      s = m.applyStep(probe, Gdiplus::CombineModeIntersect);
+      if (s == Ok)
         s = GdipFillRectangle(m.g, b, bounds.X, bounds.Y, bounds.Width, bounds.Height);
       Status r = GdipRestoreGraphics(m.g, state);
       return s != Ok ? s : r;
@@ -423,6 +429,8 @@ Status Player::playPlus(uint16_t type, uint16_t flags, const uint8_t* data, size
         if (!isSlot(m, flags & 0xFF, want)) return qv::fail(InvalidParameter);
         l.kind = want == 3 ? ClipLink::Kind::Path : ClipLink::Kind::Region;
         l.shape = m.slots[flags & 0xFF].shape;
+        l.bounds = m.slots[flags & 0xFF].shapeBounds;
+        l.unbounded = m.slots[flags & 0xFF].shapeUnbounded;
       }
       return m.addClip(std::move(l));
     }
