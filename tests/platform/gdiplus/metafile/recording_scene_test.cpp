@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "platform/gdiplus/metafile/recording_test_support.h"
@@ -263,19 +264,38 @@ TEST_P(RecordingSceneTest, ObjectSlotsAreReusedAcrossDraws) {
     EXPECT_LE(u16at(b, 56), 3u);
     EXPECT_EQ(countRecords(p, kCreateDibPatternBrush), 200u);  // one each time the brush changes
   }
-  // EMF+: the hatch, texture and pen objects, defined once each; paths in
-  // a bounded set of slots.
+  // EMF+: the hatch, texture and pen objects, defined once each while they
+  // stay in use; 120 different paths go through the 64 slots, so slots are
+  // redefined; a path drawn again while its slot holds it is not.
   if (type != Gdiplus::EmfTypeEmfOnly) {
-    std::set<uint16_t> slots;
-    size_t brushes = 0;
+    std::map<uint16_t, int> definitions;
+    size_t brushes = 0, pens = 0, paths = 0;
     for (const PlusRecord& r : p.plus)
       if (r.type == kPlusObject) {
-        slots.insert(r.flags & 0xFF);
-        if (((r.flags >> 8) & 0x7F) == 1) ++brushes;
+        ++definitions[r.flags & 0xFF];
+        int kind = (r.flags >> 8) & 0x7F;
+        brushes += kind == 1, pens += kind == 2, paths += kind == 3;
       }
     EXPECT_EQ(brushes, 2u);
-    EXPECT_LE(slots.size(), 64u);
+    EXPECT_EQ(pens, 1u);
+    EXPECT_GT(paths, 64u);
+    EXPECT_LE(paths, 400u);
+    int redefined = 0;
+    for (const auto& d : definitions) redefined += d.second > 1;
+    EXPECT_GT(redefined, 0);
   }
+}
+
+TEST_P(RecordingSceneTest, TheSameShapeAgainReusesItsObjects) {
+  const int type = GetParam();
+  if (type == Gdiplus::EmfTypeEmfOnly) GTEST_SKIP() << "GDI-only files hold no EMF+ objects";
+  Paint paint;
+  std::vector<uint8_t> b = recordBytes(ref_.dc(), type, [&](GpGraphics* g) {
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(GdipFillEllipseI(g, paint.hatch, 3, 3, 20, 10), Ok);
+  });
+  ParsedEmf p = parseEmf(b);
+  EXPECT_EQ(countPlus(p, kPlusObject), 2u);  // the brush and the path, once
+  EXPECT_EQ(countPlus(p, kPlusFillPath), 100u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEmfType, RecordingSceneTest,
@@ -476,6 +496,37 @@ TEST_F(RecordingFileTest, FullDiskLeavesThePreviousFile) {
   EXPECT_EQ(GdipDisposeImage(big), Ok);
   EXPECT_EQ(readFile(path), std::vector<uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
   EXPECT_EQ(entries(dir_), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+size_t objectsOfKind(const ParsedEmf& p, int kind) {
+  size_t n = 0;
+  for (const PlusRecord& r : p.plus) n += r.type == kPlusObject && ((r.flags >> 8) & 0x7F) == kind;
+  return n;
+}
+
+// An image drawn again while its slot holds it is not written again; one
+// whose slot went to other objects meanwhile is; changed pixels are a new
+// image.
+TEST_F(RecordingTest, ImagesAreWrittenOncePerSlotLife) {
+  Paint paint;
+  std::vector<uint8_t> b = recordBytes(ref_.dc(), Gdiplus::EmfTypeEmfPlusOnly, [&](GpGraphics* g) {
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, i, 0, 8, 8), Ok);
+    for (int i = 0; i < 70; ++i) EXPECT_EQ(GdipDrawLineI(g, paint.pen, 0, i, 50, 0), Ok);  // 70 paths
+    EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, 0, 0, 8, 8), Ok);
+    EXPECT_EQ(GdipBitmapSetPixel(paint.bitmap, 1, 1, 0xFF00FF00), Ok);
+    EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, 0, 0, 8, 8), Ok);
+    EXPECT_EQ(GdipDrawImageRectI(g, paint.bitmap, 9, 0, 8, 8), Ok);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(GdipFillRectangleI(g, paint.texture, i, 0, 8, 8), Ok);
+  });
+  ParsedEmf p = parseEmf(b);
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(objectsOfKind(p, 5), 3u);  // first, after eviction, changed pixels
+  EXPECT_EQ(objectsOfKind(p, 1), 1u);  // the texture brush, once
+  EXPECT_EQ(countPlus(p, kPlusDrawImagePoints), 53u);
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
     const char* what;
     std::function<GpStatus(GpGraphics*)> set;
     uint16_t record;
-    uint16_t flags;  // expected low byte, or the data's first word below
+    uint16_t flags;  // the record's flags
     int32_t data0;   // INT32_MIN: not checked
   } cases[] = {
       {"compositing copy", [](GpGraphics* g) { return GdipSetCompositingMode(g, Gdiplus::CompositingModeSourceCopy); },
@@ -275,6 +275,7 @@ TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
        INT32_MIN},
       {"text hint", [](GpGraphics* g) { return GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintSingleBitPerPixel); },
        0x401F, 2, INT32_MIN},
+      {"text contrast", [](GpGraphics* g) { return GdipSetTextContrast(g, 7); }, 0x4020, 1700, INT32_MIN},  // gamma 1.7 times 1000,
       {"rendering origin", [](GpGraphics* g) { return GdipSetRenderingOrigin(g, 3, -7); }, 0x401D, 0, 3},
       {"page unit", [](GpGraphics* g) { return GdipSetPageUnit(g, Gdiplus::UnitMillimeter); }, 0x4030, 6, INT32_MIN},
   };
@@ -292,7 +293,7 @@ TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
     ASSERT_EQ(second, first + 2);
     const PlusRecord& rec = r.parsed.plus[first + 1];
     EXPECT_EQ(rec.type, c.record);
-    EXPECT_EQ(rec.flags & 0xFF, c.flags);
+    EXPECT_EQ(rec.flags, c.flags);
     if (c.data0 != INT32_MIN) {
       EXPECT_EQ(i32at(r.bytes, rec.offset + 12), c.data0);
     }
@@ -357,6 +358,39 @@ TEST_F(RecordingStateTest, GdiGeometryFollowsThePixelOffsetMode) {
     // Bounds: the pixel centres inside.
     EXPECT_EQ(i32at(r.bytes, 8), mode == Gdiplus::PixelOffsetModeHalf ? 0 : 1);
     EXPECT_EQ(i32at(r.bytes, 16), mode == Gdiplus::PixelOffsetModeHalf ? 9 : 10);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A clip rectangle under a turned transform goes as its four corners
+// (LibreOffice would set it unturned); under a scale it stays a rectangle.
+TEST_F(RecordingStateTest, TurnedClipRectanglesGoAsOutlines) {
+  GpSolidFill* b = solid(0xFF000000);
+  for (bool turned : {false, true}) {
+    SCOPED_TRACE(turned);
+    Recorded r = record(Gdiplus::EmfTypeEmfPlusOnly, [&](GpGraphics* g) {
+      if (turned) {
+        EXPECT_EQ(GdipRotateWorldTransform(g, 30, Gdiplus::MatrixOrderPrepend), Ok);
+      } else {
+        EXPECT_EQ(GdipScaleWorldTransform(g, 2, 3, Gdiplus::MatrixOrderPrepend), Ok);
+      }
+      EXPECT_EQ(GdipSetClipRectI(g, 10, 10, 40, 20, Gdiplus::CombineModeReplace), Ok);
+      EXPECT_EQ(GdipFillRectangleI(g, b, 0, 0, 100, 100), Ok);
+    });
+    EXPECT_EQ(countPlus(r.parsed, kSetClipRect), turned ? 0u : 1u);
+    EXPECT_EQ(countPlus(r.parsed, kSetClipPath), turned ? 1u : 0u);
+    if (turned) {
+      // The path object just before: four points, the rectangle's corners.
+      size_t clip = r.plusIndex(kSetClipPath);
+      const PlusRecord& obj = r.parsed.plus[clip - 1];
+      ASSERT_EQ(obj.type, 0x4008);
+      EXPECT_EQ(u32at(r.bytes, obj.offset + 16), 4u);
+      EXPECT_FLOAT_EQ(f32at(r.bytes, obj.offset + 24), 10);
+      EXPECT_FLOAT_EQ(f32at(r.bytes, obj.offset + 32), 50);
+    }
   }
 }
 

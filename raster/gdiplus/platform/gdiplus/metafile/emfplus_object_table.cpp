@@ -66,6 +66,7 @@ void PlusObjectTable::commit(uint8_t id, PlusObjectType type, const uint8_t* byt
     s.exact.clear();
   }
   s.lastUse = clock_;
+  s.committedAt = clock_;
 }
 
 }  // namespace qv::emf

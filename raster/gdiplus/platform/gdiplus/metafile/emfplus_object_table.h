@@ -33,6 +33,10 @@ class PlusObjectTable {
   // The slot holding this content, or -1.
   int find(PlusObjectType type, const uint8_t* bytes, size_t n) const;
   bool occupied(uint8_t id) const { return id < kSlots && slots_[id].used; }
+  // Changes whenever the slot is given another object.
+  uint64_t stamp(uint8_t id) const { return slots_[id].committedAt; }
+  // Marks an occupied slot most recently used.
+  void touch(uint8_t id) { slots_[id].lastUse = ++clock_; }
   PlusObjectType typeAt(uint8_t id) const { return slots_[id].type; }
 
  private:
@@ -47,6 +51,7 @@ class PlusObjectTable {
     Key key;
     std::vector<uint8_t> exact;
     uint64_t lastUse = 0;
+    uint64_t committedAt = 0;
   };
   static Key keyOf(PlusObjectType type, const uint8_t* bytes, size_t n);
   bool matches(const Slot& s, const Key& k, const uint8_t* bytes) const;

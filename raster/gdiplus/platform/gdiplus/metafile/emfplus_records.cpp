@@ -256,6 +256,13 @@ Status EmfPlusWriter::resetClip() {
   return end();
 }
 
+Status EmfPlusWriter::setTextContrast(uint32_t contrast) {
+  // The record keeps a gamma times 1000: contrast 0 .. 12 is 1.0 .. 2.2.
+  if (contrast > 12) return reject(Gdiplus::InvalidParameter);
+  begin(0x4020, uint16_t(1000 + 100 * contrast));
+  return end();
+}
+
 Status EmfPlusWriter::offsetClip(float dx, float dy) {
   if (!std::isfinite(dx) || !std::isfinite(dy)) return reject(Gdiplus::InvalidParameter);
   ByteWriter& w = begin(0x4035, 0);

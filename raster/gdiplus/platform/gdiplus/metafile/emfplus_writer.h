@@ -14,6 +14,7 @@
 // units; matrices are Matrix6; brushes are passed as a colour or a slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -91,6 +92,7 @@ class EmfPlusWriter {
   Status offsetClip(float dx, float dy);
   Status setAntiAliasMode(uint32_t smoothingMode, bool antiAlias);
   Status setTextRenderingHint(uint32_t hint);
+  Status setTextContrast(uint32_t contrast);  // 0 .. 12, as the surface keeps it
   Status setInterpolationMode(uint32_t mode);
   Status setCompositingMode(uint32_t mode);
   Status setCompositingQuality(uint32_t quality);  // the record's numbering (API value + 1)
@@ -102,6 +104,18 @@ class EmfPlusWriter {
   ByteWriter& begin(uint16_t type, uint16_t flags);
   Status end();
   Status defineObject(PlusObjectType type, const ByteWriter& body, uint8_t* id);
+  // Objects that carry pixels (images, texture brushes) are known by a key
+  // of their description, so that drawing one again finds its slot without
+  // encoding its pixels again.
+  struct SourceKey {
+    bool valid = false;
+    PlusObjectType type = PlusObjectType::Image;
+    uint64_t h1 = 0, h2 = 0, stamp = 0;
+    bool operator==(const SourceKey& o) const { return type == o.type && h1 == o.h1 && h2 == o.h2; }
+  };
+  static SourceKey sourceKey(PlusObjectType type, const ImageView& image, const void* extra, size_t extraSize);
+  bool findSource(const SourceKey& key, uint8_t* id);
+  void rememberSource(SourceKey key, uint8_t id);
   Status writeObject(PlusObjectType type, uint8_t id, const ByteWriter& body);
   Status reject(Status s) const { return emf_.status() != Gdiplus::Ok ? emf_.status() : s; }
   Status usable(uint8_t id, PlusObjectType type) const;
@@ -111,6 +125,7 @@ class EmfPlusWriter {
   PlusObjectTable table_;
   ByteWriter record_;
   ByteWriter scratch_;
+  std::array<SourceKey, PlusObjectTable::kSlots> sources_;
 };
 
 }  // namespace qv::emf

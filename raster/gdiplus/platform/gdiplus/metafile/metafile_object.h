@@ -21,7 +21,12 @@ class MetafileObject : public Object {
   // A recording that never had a Graphics ends with its metafile (a live
   // Graphics keeps its recording until it is deleted itself).
   ~MetafileObject() override {
-    if (recording && recording->phase() == Recording::Phase::Open) recording->finish();
+    if (!recording || recording->phase() != Recording::Phase::Open) return;
+    try {
+      recording->finish();
+    } catch (...) {
+      recording->abandon(Gdiplus::OutOfMemory);
+    }
   }
   static bool accepts(Kind k) { return k == Kind::ImageMetafile; }
 

@@ -461,8 +461,9 @@ Status Gdi::blit(Cursor c, uint32_t type) {
   }
   if (!c.ok()) return qv::fail(InvalidParameter);
   Matrix2D under = inner();
-  PointF dest[3] = {PointF(float(xd), float(yd)), PointF(float(xd) + float(cxd), float(yd)),
-                    PointF(float(xd), float(yd) + float(cyd))};
+  // File values are 32-bit and may be anything: the arithmetic is in doubles.
+  const double dx = xd, dy = yd, dw = cxd, dh = cyd;
+  PointF dest[3] = {PointF(float(dx), float(dy)), PointF(float(dx + dw), float(dy)), PointF(float(dx), float(dy + dh))};
   if (cbBmi == 0) {
     // No source: the raster operation paints the pattern or a constant.
     Gdiplus::ARGB color;
@@ -474,7 +475,7 @@ Status Gdi::blit(Cursor c, uint32_t type) {
     if (!b) return Ok;
     Status s = m.useTransform(under);
     if (s != Ok) return s;
-    RectF r(float(std::min(xd, xd + cxd)), float(std::min(yd, yd + cyd)), float(std::abs(cxd)), float(std::abs(cyd)));
+    RectF r(float(std::fmin(dx, dx + dw)), float(std::fmin(dy, dy + dh)), float(std::fabs(dw)), float(std::fabs(dh)));
     return GdipFillRectangle(m.g, b, r.X, r.Y, r.Width, r.Height);
   }
   if (rop == 0x00AA0029) return Ok;  // the destination is kept
@@ -505,8 +506,8 @@ Status Gdi::blit(Cursor c, uint32_t type) {
     bottomUp = info.i32() > 0;
   }
   RectF src(float(xs), float(bottomUp && type != emf::rec::kAlphaBlend && type != kBitBlt && type != kStretchBlt
-                                ? rows - ys - cys
-                                : ys),
+                                ? double(rows) - ys - cys
+                                : double(ys)),
             float(cxs), float(cys));
   return drawDecoded(m, img, under, dest, src);
 }
@@ -619,7 +620,7 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       *o = GdiObject();
       o->kind = GdiObject::Kind::Pen;
       o->penStyle = style & ~0x10000u;  // a plain pen's width decides
-      o->penWidth = std::abs(w);
+      o->penWidth = std::fabs(double(w));
       o->color = colorOf(color);
       return Ok;
     }

@@ -131,6 +131,12 @@ Status Recording::finish() {
   return Ok;
 }
 
+void Recording::abandon(Status why) noexcept {
+  phase_ = Phase::Finished;
+  if (finishStatus_ == Ok) finishStatus_ = why;
+  emf_->sink().abandon();
+}
+
 Status Recording::bytes(std::vector<uint8_t>* out) const {
   if (phase_ != Phase::Finished) return qv::fail(Gdiplus::WrongState);
   if (status() != Ok) return qv::fail(status());

@@ -63,6 +63,8 @@ class Recording {
   // end records, patches the header and commits the sink. Later calls
   // answer the first call's status. Failures are the caller's to report.
   Gdiplus::Status finish();
+  // Gives the recording up with a status (no file is left).
+  void abandon(Gdiplus::Status why) noexcept;
   Gdiplus::Status status() const { return finishStatus_ != Gdiplus::Ok ? finishStatus_ : emf_->status(); }
 
   // After finish(): the file's bytes (read back from disk for a file).

@@ -6,9 +6,9 @@
 
 #include "core/failure.h"
 #include "device/devices.h"
-#include "geometry/units.h"
 #include "image/bitmap_object.h"
 #include "device/image_source.h"
+#include "device/pen_width.h"
 #include "device/pixel_offset.h"
 #include "paint/hatch_brush.h"
 #include "paint/hatch_patterns.h"
@@ -57,11 +57,10 @@ Gdiplus::Unit plusPageUnit(Gdiplus::Unit u) {
   return u == Gdiplus::UnitDisplay || u == Gdiplus::UnitWorld ? Gdiplus::UnitPixel : u;
 }
 
-// A pen's width in device pixels on a surface, at least one.
-double penDeviceWidth(const PenObject& pen, const DrawContext& ctx, float dpiX, float dpiY) {
-  double w = pen.unit == Gdiplus::UnitWorld
-                 ? pen.width * std::sqrt(std::fabs(ctx.worldToDevice.determinant()))
-                 : pen.width * pixelsPerUnit(pen.unit, std::sqrt(double(dpiX) * double(dpiY)));
+// A pen's width in device pixels on a surface, by the rule every device
+// strokes with; at least one.
+double penDeviceWidth(const PenObject& pen, const DrawContext& ctx) {
+  double w = penWidthInWorld(pen, ctx) * std::sqrt(std::fabs(ctx.worldToDevice.determinant()));
   if (!std::isfinite(w) || w > 1e6) w = 1e6;
   return std::max(w, 1.0);
 }
@@ -100,18 +99,24 @@ RecordingDevice::RecordingDevice(std::shared_ptr<Recording> recording)
 }
 
 RecordingDevice::~RecordingDevice() {
-  // Objects of our own are not left selected at the end of the picture.
-  if (gdi_ && emf_.status() == Ok) {
-    if (penIh_) {
-      emf_.selectObject(kNullPen);
-      emf_.deleteObject(penIh_);
+  // Destructors do not throw: a recording that runs out of memory here
+  // fails, and answers so when its picture is asked for.
+  try {
+    // Objects of our own are not left selected at the end of the picture.
+    if (gdi_ && emf_.status() == Ok) {
+      if (penIh_) {
+        emf_.selectObject(kNullPen);
+        emf_.deleteObject(penIh_);
+      }
+      if (brushIh_) {
+        emf_.selectObject(kNullBrush);
+        emf_.deleteObject(brushIh_);
+      }
     }
-    if (brushIh_) {
-      emf_.selectObject(kNullBrush);
-      emf_.deleteObject(brushIh_);
-    }
+    rec_->finish();
+  } catch (...) {
+    rec_->abandon(Gdiplus::OutOfMemory);
   }
-  rec_->finish();
 }
 
 Status RecordingDevice::fail(Status s) { return s == Ok ? Ok : qv::fail(s); }
@@ -247,7 +252,18 @@ Status RecordingDevice::writePlusClip(const ClipSteps& from, const ClipSteps& to
     if (st != Ok) break;
     switch (c.kind) {
       case ClipStep::Kind::Rect:
-        st = plus_->setClipRect(c.mode, {c.rect.X, c.rect.Y, c.rect.Width, c.rect.Height});
+        if (c.worldToDevice.m12 == 0 && c.worldToDevice.m21 == 0) {
+          st = plus_->setClipRect(c.mode, {c.rect.X, c.rect.Y, c.rect.Width, c.rect.Height});
+        } else {
+          // A turned rectangle as its outline: LibreOffice sets a clip
+          // rectangle as if the transform had no turn.
+          const float l = c.rect.X, t = c.rect.Y, r = c.rect.X + c.rect.Width, b = c.rect.Y + c.rect.Height;
+          const emf::PointF corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+          const uint8_t types[4] = {0, 1, 1, 0x81};
+          uint8_t id = 0;
+          st = plus_->path({corners, types, 4}, &id);
+          if (st == Ok) st = plus_->setClipPath(c.mode, id);
+        }
         break;
       case ClipStep::Kind::Path: {
         uint8_t id = 0;
@@ -295,6 +311,7 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMo
   });
   step(s.textRenderingHint != w.textRenderingHint,
        [&] { return plus_->setTextRenderingHint(s.textRenderingHint); });
+  step(s.textContrast != w.textContrast, [&] { return plus_->setTextContrast(s.textContrast); });
   step(s.interpolationMode != w.interpolationMode,
        [&] { return plus_->setInterpolationMode(s.interpolationMode); });
   step(s.pixelOffsetMode != w.pixelOffsetMode, [&] { return plus_->setPixelOffsetMode(s.pixelOffsetMode); });
@@ -481,7 +498,7 @@ Status RecordingDevice::gdiSelectBrush(const BrushObject& brush, const GraphicsS
 Status RecordingDevice::gdiSelectPen(const PenObject& pen, const DrawContext& ctx) {
   GdiPenKey key;
   key.valid = true;
-  double w = penDeviceWidth(pen, ctx, rec_->dpiX(), rec_->dpiY());
+  double w = penDeviceWidth(pen, ctx);
   uint32_t width = uint32_t(std::lround(w * kGdiScale));
   key.pen.style = 0x10000 | gdiCap(pen.endCap) | gdiJoin(pen.lineJoin);
   key.pen.width = width;
@@ -647,7 +664,7 @@ Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen,
     x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
     x1 = std::max(x1, double(p.x)), y1 = std::max(y1, double(p.y));
   }
-  double w = penDeviceWidth(pen, ctx, rec_->dpiX(), rec_->dpiY());
+  double w = penDeviceWidth(pen, ctx);
   // Miter joins reach out to the limit times half the width; square caps
   // to their corners, half the diagonal.
   double grow = w / 2 * (pen.lineJoin == Gdiplus::LineJoinMiter ? std::max(1.5f, pen.miterLimit) : 1.5);

@@ -18,6 +18,7 @@
 #include "image/pixel_format.h"
 #include "image/premultiply.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
 
 namespace qv {
 
@@ -105,8 +106,8 @@ struct Prepared {
  private:
   static constexpr size_t kKeepPixels = size_t(1) << 22;
   static std::vector<uint32_t>& buffer() {
-    thread_local std::vector<uint32_t> v;
-    return v;
+    struct Buffer;
+    return threadScratch<std::vector<uint32_t>, Buffer>();
   }
 };
 
