@@ -50,6 +50,18 @@ Gdiplus::Status loadMetafile(std::vector<uint8_t> bytes, std::shared_ptr<const M
   return Gdiplus::Ok;
 }
 
+std::shared_ptr<const emf::DecodedImage> MetafileData::cachedImage(const uint8_t* at) const {
+  std::lock_guard<std::mutex> hold(imagesLock_);
+  auto it = images_.find(at);
+  return it == images_.end() ? nullptr : it->second;
+}
+
+void MetafileData::keepImage(const uint8_t* at, std::shared_ptr<const emf::DecodedImage> image) const {
+  std::lock_guard<std::mutex> hold(imagesLock_);
+  // Bounded by the file: one entry per image object in it.
+  if (holds(at)) images_[at] = std::move(image);
+}
+
 bool countRecords(const MetafileData& data, std::map<uint32_t, uint32_t>* counts) {
   emf::EmfReader r;
   if (r.open(data.bytes.data(), data.bytes.size()) != Gdiplus::Ok) return false;

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "gdiplustypes.h"
 #include "metafile/emf_reader.h"
+#include "metafile/image_decode.h"
 
 namespace qv::play {
 
@@ -21,6 +23,16 @@ struct MetafileData {
   // reports them: the picture's natural bounds.
   Gdiplus::Rect frame;
   double dpiX = 96, dpiY = 96;
+
+  // Pictures decoded from the file's image objects, by where their bytes
+  // lie in `bytes`: a picture played again does not decode them again.
+  std::shared_ptr<const emf::DecodedImage> cachedImage(const uint8_t* at) const;
+  void keepImage(const uint8_t* at, std::shared_ptr<const emf::DecodedImage> image) const;
+  bool holds(const uint8_t* p) const { return p >= bytes.data() && p < bytes.data() + bytes.size(); }
+
+ private:
+  mutable std::mutex imagesLock_;
+  mutable std::map<const uint8_t*, std::shared_ptr<const emf::DecodedImage>> images_;
 };
 
 // Takes the bytes of an enhanced metafile: InvalidParameter when they are

@@ -39,6 +39,7 @@ Player::Player(GpGraphics* target, std::shared_ptr<const MetafileData> data, con
     : data_(std::move(data)), impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   m.g = target;
+  m.file = data_.get();
   m.depth = depth;
   // The source rectangle onto the parallelogram.
   double sw = source.Width, sh = source.Height;

@@ -88,6 +88,7 @@ struct GdiState {
 
 struct Player::Impl {
   GpGraphics* g = nullptr;
+  const MetafileData* file = nullptr;  // the picture played (its image cache)
   int depth = 0;
   Matrix2D targetWorld;  // the surface's world transform when play began
   Matrix2D frameToTarget;  // reference-device pixels to the surface's world

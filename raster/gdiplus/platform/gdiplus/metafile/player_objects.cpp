@@ -165,16 +165,23 @@ Status publishBitmap(const emf::DecodedImage& img, OwnedHandle* out) {
 }
 
 // An image object: a bitmap, or a picture of its own.
-Status parseImage(Cursor c, PlusSlot* slot, int depth) {
+Status parseImage(Cursor c, PlusSlot* slot, int depth, const MetafileData* file) {
   uint32_t version = c.u32(), type = c.u32();
   if (!c.ok() || !versionOk(version)) return qv::fail(InvalidParameter);
   if (type == 1) {
-    emf::DecodedImage img;
-    Status s = emf::decodePlusBitmap(c, &img);
-    if (s != Ok) return s;
-    slot->imageWidth = img.width;
-    slot->imageHeight = img.height;
-    return publishBitmap(img, &slot->handle);
+    // Decoded once per file: the bitmap's bytes in the file are its key.
+    const uint8_t* at = c.base() + c.pos();
+    std::shared_ptr<const emf::DecodedImage> img = file ? file->cachedImage(at) : nullptr;
+    if (!img) {
+      auto fresh = std::make_shared<emf::DecodedImage>();
+      Status s = emf::decodePlusBitmap(c, fresh.get());
+      if (s != Ok) return s;
+      img = fresh;
+      if (file) file->keepImage(at, img);
+    }
+    slot->imageWidth = img->width;
+    slot->imageHeight = img->height;
+    return publishBitmap(*img, &slot->handle);
   }
   if (type == 2) {
     uint32_t kind = c.u32(), size = c.u32();
@@ -194,7 +201,7 @@ Status parseImage(Cursor c, PlusSlot* slot, int depth) {
 }
 
 // A brush object; *color receives the colour a pen of it draws with.
-Status parseBrush(Cursor& c, OwnedHandle* out, Gdiplus::ARGB* color) {
+Status parseBrush(Cursor& c, OwnedHandle* out, Gdiplus::ARGB* color, const MetafileData* file) {
   uint32_t version = c.u32(), type = c.u32();
   if (!c.ok() || !versionOk(version)) return qv::fail(InvalidParameter);
   switch (type) {
@@ -223,7 +230,7 @@ Status parseBrush(Cursor& c, OwnedHandle* out, Gdiplus::ARGB* color) {
       }
       if (!c.ok() || !isWrapMode(wrap)) return qv::fail(InvalidParameter);
       PlusSlot image;
-      Status s = parseImage(c.sub(c.left()), &image, kMaxDepth);
+      Status s = parseImage(c.sub(c.left()), &image, kMaxDepth, file);
       if (s != Ok) return s;
       GpTexture* tex = nullptr;
       s = GdipCreateTexture(image.handle.as<GpImage>(), Gdiplus::WrapMode(wrap), &tex);
@@ -269,7 +276,7 @@ Gdiplus::LineCap lineCap(int32_t v) {
   }
 }
 
-Status parsePen(Cursor c, PlusSlot* slot) {
+Status parsePen(Cursor c, PlusSlot* slot, const MetafileData* file) {
   uint32_t version = c.u32();
   c.u32();  // type
   uint32_t flags = c.u32(), unit = c.u32();
@@ -321,7 +328,7 @@ Status parsePen(Cursor c, PlusSlot* slot) {
   if (!c.ok()) return qv::fail(InvalidParameter);
   OwnedHandle brush;
   Gdiplus::ARGB color = 0xFF000000;
-  Status s = parseBrush(c, &brush, &color);
+  Status s = parseBrush(c, &brush, &color, file);
   if (s != Ok) return s;
   pen->color = color;
   slot->penWidth = width;
@@ -444,11 +451,11 @@ Status definePlusObject(Player::Impl& m, uint16_t flags, const uint8_t* data, si
   switch (type) {
     case 1: {
       Gdiplus::ARGB color;
-      s = parseBrush(c, &slot.handle, &color);
+      s = parseBrush(c, &slot.handle, &color, m.file);
       break;
     }
     case 2:
-      s = parsePen(c, &slot);
+      s = parsePen(c, &slot, m.file);
       break;
     case 3: {
       auto path = std::make_unique<PathObject>();
@@ -474,7 +481,7 @@ Status definePlusObject(Player::Impl& m, uint16_t flags, const uint8_t* data, si
       break;
     }
     case 5:
-      s = parseImage(c, &slot, m.depth);
+      s = parseImage(c, &slot, m.depth, m.file);
       break;
     case 6:
       s = parseFont(c, &slot);
