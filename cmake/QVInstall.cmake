@@ -13,6 +13,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/raster/gdiplus/exports/qvgdiplus.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvgdiplus)
 if(TARGET qvmap)
   install(TARGETS qvmap RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(TARGET qvemf)
+    install(TARGETS qvemf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
 endif()
 
 install(EXPORT QVGdiPlusTargets NAMESPACE QVGdiPlus:: DESTINATION ${QV_CMAKE_DIR})

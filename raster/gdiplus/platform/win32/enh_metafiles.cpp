@@ -28,6 +28,11 @@ HENHMETAFILE createEnhMetafile(std::vector<uint8_t> bytes) {
   }
 }
 
+const std::vector<uint8_t>* enhMetafileBytes(HENHMETAFILE h) {
+  const EnhMetafile* m = lookup<EnhMetafile>(h);
+  return m ? &m->bytes : nullptr;
+}
+
 }  // namespace qv::win32
 
 using qv::win32::EnhMetafile;

@@ -53,5 +53,7 @@ HRGN createRegion(const pixman_region32_t* region);
 // A new HENHMETAFILE holding the bytes of a finished metafile; null when
 // out of memory.
 HENHMETAFILE createEnhMetafile(std::vector<uint8_t> bytes);
+// The bytes behind an HENHMETAFILE, or null for a dead or foreign handle.
+const std::vector<uint8_t>* enhMetafileBytes(HENHMETAFILE h);
 
 }  // namespace qv::win32

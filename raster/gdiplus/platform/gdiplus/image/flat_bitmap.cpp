@@ -4,6 +4,7 @@
 
 #include "core/flat_support.h"
 #include "image/bitmap_object.h"
+#include "metafile/metafile_object.h"
 #include "image/pixel_format.h"
 #include "core/failure.h"
 
@@ -15,6 +16,17 @@ using Gdiplus::Ok;
 namespace {
 
 BitmapObject* bitmapOf(const void* h) { return lookup<BitmapObject>(h); }
+
+// One fact of a metafile's picture into *out.
+template <class T, class F>
+GpStatus pictureInfo(MetafileObject& m, T* out, F&& get) {
+  if (!out) return qv::fail(InvalidParameter);
+  std::shared_ptr<const play::MetafileData> d;
+  GpStatus s = metafilePicture(m, &d);
+  if (s != Ok) return s;
+  *out = get(*d);
+  return Ok;
+}
 
 // The bytes a run of w 32-bit pixels takes; false when it overflows.
 bool rowBytes(int64_t w, int64_t* out) {
@@ -65,6 +77,24 @@ GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
 
 GpStatus WINGDIPAPI GdipDisposeImage(GpImage* image) { return destroy<ImageKinds>(image); }
 
+GpStatus WINGDIPAPI GdipGetImageBounds(GpImage* image, GpRectF* srcRect, GpUnit* srcUnit) {
+  return guarded([&]() -> GpStatus {
+    if (!srcRect || !srcUnit) return qv::fail(InvalidParameter);
+    if (MetafileObject* m = lookup<MetafileObject>(image)) {
+      std::shared_ptr<const play::MetafileData> d;
+      GpStatus s = metafilePicture(*m, &d);
+      if (s != Ok) return s;
+      *srcRect = GpRectF(REAL(d->frame.X), REAL(d->frame.Y), REAL(d->frame.Width), REAL(d->frame.Height));
+    } else {
+      BitmapObject* b = bitmapOf(image);
+      if (!b) return qv::fail(InvalidParameter);
+      *srcRect = GpRectF(0, 0, REAL(b->width()), REAL(b->height()));
+    }
+    *srcUnit = Gdiplus::UnitPixel;
+    return Ok;
+  });
+}
+
 GpStatus WINGDIPAPI GdipGetImageType(GpImage* image, Gdiplus::ImageType* type) {
   return guarded([&] {
     Object* o = handles::find(reinterpret_cast<Handle>(image));
@@ -76,6 +106,8 @@ GpStatus WINGDIPAPI GdipGetImageType(GpImage* image, Gdiplus::ImageType* type) {
 
 GpStatus WINGDIPAPI GdipGetImageWidth(GpImage* image, UINT* width) {
   return guarded([&] {
+    if (MetafileObject* m = lookup<MetafileObject>(image))
+      return pictureInfo(*m, width, [](const play::MetafileData& d) { return UINT(std::max(0, d.frame.Width)); });
     BitmapObject* b = bitmapOf(image);
     if (!b || !width) return qv::fail(InvalidParameter);
     *width = UINT(b->width());
@@ -85,6 +117,8 @@ GpStatus WINGDIPAPI GdipGetImageWidth(GpImage* image, UINT* width) {
 
 GpStatus WINGDIPAPI GdipGetImageHeight(GpImage* image, UINT* height) {
   return guarded([&] {
+    if (MetafileObject* m = lookup<MetafileObject>(image))
+      return pictureInfo(*m, height, [](const play::MetafileData& d) { return UINT(std::max(0, d.frame.Height)); });
     BitmapObject* b = bitmapOf(image);
     if (!b || !height) return qv::fail(InvalidParameter);
     *height = UINT(b->height());
@@ -103,6 +137,8 @@ GpStatus WINGDIPAPI GdipGetImagePixelFormat(GpImage* image, Gdiplus::PixelFormat
 
 GpStatus WINGDIPAPI GdipGetImageHorizontalResolution(GpImage* image, REAL* resolution) {
   return guarded([&] {
+    if (MetafileObject* m = lookup<MetafileObject>(image))
+      return pictureInfo(*m, resolution, [](const play::MetafileData& d) { return REAL(d.dpiX); });
     BitmapObject* b = bitmapOf(image);
     if (!b || !resolution) return qv::fail(InvalidParameter);
     *resolution = b->dpiX;
@@ -112,6 +148,8 @@ GpStatus WINGDIPAPI GdipGetImageHorizontalResolution(GpImage* image, REAL* resol
 
 GpStatus WINGDIPAPI GdipGetImageVerticalResolution(GpImage* image, REAL* resolution) {
   return guarded([&] {
+    if (MetafileObject* m = lookup<MetafileObject>(image))
+      return pictureInfo(*m, resolution, [](const play::MetafileData& d) { return REAL(d.dpiY); });
     BitmapObject* b = bitmapOf(image);
     if (!b || !resolution) return qv::fail(InvalidParameter);
     *resolution = b->dpiY;

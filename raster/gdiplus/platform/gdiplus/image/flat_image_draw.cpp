@@ -5,6 +5,7 @@
 #include "device/graphics_access.h"
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
+#include "metafile/metafile_play.h"
 #include "core/failure.h"
 
 using namespace qv;
@@ -40,7 +41,7 @@ bool pixelsPerSourceUnit(GpUnit unit, double dpi, double* out) {
   }
 }
 
-// The bitmap behind an image handle: metafiles cannot be drawn here yet.
+// The bitmap behind an image handle (metafiles are played, below).
 GpStatus drawableImage(const void* image, BitmapObject** out) {
   Object* o = handles::find(reinterpret_cast<Handle>(image));
   if (!o || !ImageKinds::accepts(o->kind())) return qv::fail(InvalidParameter);
@@ -61,8 +62,31 @@ struct Request {
   void* callbackData = nullptr;
 };
 
+// A metafile's frame, or a source rectangle of it in a unit at its
+// resolution, onto the corners.
+GpStatus drawMetafile(GpGraphics* graphics, MetafileObject& m, const Request& q) {
+  if (q.attributes && !lookup<ImageAttributesObject>(q.attributes)) return qv::fail(InvalidParameter);
+  for (const Gdiplus::PointF& p : q.corners)
+    if (!allFinite(p.X, p.Y)) return qv::fail(InvalidParameter);
+  std::shared_ptr<const play::MetafileData> pic;
+  GpStatus s = metafilePicture(m, &pic);
+  if (s != Ok) return s;
+  Gdiplus::RectF source;
+  if (!q.wholeImage) {
+    const Gdiplus::RectF& r = q.source;
+    double fx, fy;
+    if (!rectIsFinite(r) || !pixelsPerSourceUnit(q.unit, pic->dpiX, &fx) || !pixelsPerSourceUnit(q.unit, pic->dpiY, &fy))
+      return qv::fail(InvalidParameter);
+    source = Gdiplus::RectF(REAL(r.X * fx), REAL(r.Y * fy), REAL(r.Width * fx), REAL(r.Height * fy));
+    if (!rectIsFinite(source)) return qv::fail(InvalidParameter);
+  }
+  if (q.callback && q.callback(q.callbackData)) return qv::fail(Gdiplus::Aborted);
+  return drawMetafileImage(graphics, m, q.wholeImage ? nullptr : &source, q.corners);
+}
+
 GpStatus drawRequest(GpGraphics* graphics, GpImage* image, Request q) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
+    if (MetafileObject* m = lookup<MetafileObject>(image)) return drawMetafile(graphics, *m, q);
     BitmapObject* b = nullptr;
     GpStatus s = drawableImage(image, &b);
     if (s != Ok) return s;
@@ -115,6 +139,15 @@ GpStatus drawAtPhysicalSize(GpGraphics* graphics, GpImage* image, REAL x, REAL y
     GraphicsObject* g = nullptr;
     GpStatus s = usableGraphics(graphics, &g);
     if (s != Ok) return s;
+    if (MetafileObject* m = lookup<MetafileObject>(image)) {
+      std::shared_ptr<const play::MetafileData> pic;
+      if ((s = metafilePicture(*m, &pic)) != Ok) return s;
+      double w, h;
+      naturalSize(*g, *pic, &w, &h);
+      Request q = rectRequest(x, y, w, h);
+      q.wholeImage = true;
+      return drawRequest(graphics, image, q);
+    }
     BitmapObject* b = nullptr;
     s = drawableImage(image, &b);
     if (s != Ok) return s;

@@ -10,6 +10,8 @@
 #ifndef QV_GDIPLUS_CLASSES_H
 #define QV_GDIPLUS_CLASSES_H
 
+#include <type_traits>
+
 #include "gdiplusflat.h"
 
 namespace Gdiplus {
@@ -278,8 +280,29 @@ class Metafile : public Image {
     lastResult = GdipRecordMetafileFileNameI(fileName, referenceHdc, type, &frameRect, frameUnit, description, &m);
     nativeImage = m;
   }
+  // Pictures read from a file or an HENHMETAFILE (templates, so that
+  // Metafile(nullptr) still means a null native metafile).
+  template <class C, typename std::enable_if<std::is_same<C, WCHAR>::value, int>::type = 0>
+  explicit Metafile(const C* fileName) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipCreateMetafileFromFile(fileName, &m);
+    nativeImage = m;
+  }
+  template <class H, typename std::enable_if<std::is_same<H, HENHMETAFILE>::value, int>::type = 0>
+  explicit Metafile(H hEmf, BOOL deleteEmf = FALSE) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipCreateMetafileFromEmf(hEmf, deleteEmf, &m);
+    nativeImage = m;
+  }
+  static Status GetMetafileHeader(const WCHAR* fileName, MetafileHeader* header) {
+    return GdipGetMetafileHeaderFromFile(fileName, header);
+  }
   Status GetMetafileHeader(MetafileHeader* header) const {
     return SetStatus(GdipGetMetafileHeaderFromMetafile(nativeMetafile(), header));
+  }
+  // During an enumeration: plays one record onto its destination.
+  Status PlayRecord(EmfPlusRecordType recordType, UINT flags, UINT dataSize, const BYTE* data) const {
+    return SetStatus(GdipPlayMetafileRecord(nativeMetafile(), recordType, flags, dataSize, data));
   }
   HENHMETAFILE GetHENHMETAFILE() {
     HENHMETAFILE h = nullptr;

@@ -150,6 +150,40 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipGetMetafileHeaderFromMetafile(GpMetafile* me
 // DeleteEnhMetaFile); the metafile object is left without a picture.
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetHemfFromMetafile(GpMetafile* metafile, HENHMETAFILE* hEmf);
 
+// Metafiles read from a file or from an HENHMETAFILE (deleted with the
+// metafile when deleteEmf is TRUE), drawn by every GdipDrawImage form: the
+// frame, or a source rectangle in its pixels, onto the destination.
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateMetafileFromFile(GDIPCONST WCHAR* file, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateMetafileFromEmf(HENHMETAFILE hEmf, BOOL deleteEmf, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetMetafileHeaderFromFile(GDIPCONST WCHAR* filename,
+                                                              Gdiplus::MetafileHeader* header);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetImageBounds(GpImage* image, GpRectF* srcRect, GpUnit* srcUnit);
+// Enumeration: the callback sees each record that drawing would play and
+// may play it onto the destination with GdipPlayMetafileRecord.
+QV_GDIP_API GpStatus WINGDIPAPI GdipEnumerateMetafileDestRect(GpGraphics* graphics, GDIPCONST GpMetafile* metafile,
+                                                              GDIPCONST GpRectF* destRect,
+                                                              Gdiplus::EnumerateMetafileProc callback,
+                                                              void* callbackData,
+                                                              GDIPCONST GpImageAttributes* imageAttributes);
+QV_GDIP_API GpStatus WINGDIPAPI GdipEnumerateMetafileDestRectI(GpGraphics* graphics, GDIPCONST GpMetafile* metafile,
+                                                               GDIPCONST GpRect* destRect,
+                                                               Gdiplus::EnumerateMetafileProc callback,
+                                                               void* callbackData,
+                                                               GDIPCONST GpImageAttributes* imageAttributes);
+QV_GDIP_API GpStatus WINGDIPAPI GdipEnumerateMetafileDestPoint(GpGraphics* graphics, GDIPCONST GpMetafile* metafile,
+                                                               GDIPCONST GpPointF* destPoint,
+                                                               Gdiplus::EnumerateMetafileProc callback,
+                                                               void* callbackData,
+                                                               GDIPCONST GpImageAttributes* imageAttributes);
+QV_GDIP_API GpStatus WINGDIPAPI GdipEnumerateMetafileDestPointI(GpGraphics* graphics, GDIPCONST GpMetafile* metafile,
+                                                                GDIPCONST GpPoint* destPoint,
+                                                                Gdiplus::EnumerateMetafileProc callback,
+                                                                void* callbackData,
+                                                                GDIPCONST GpImageAttributes* imageAttributes);
+QV_GDIP_API GpStatus WINGDIPAPI GdipPlayMetafileRecord(GDIPCONST GpMetafile* metafile,
+                                                       Gdiplus::EmfPlusRecordType recordType, UINT flags,
+                                                       UINT dataSize, GDIPCONST BYTE* data);
+
 // Image attributes, image drawing and cached bitmaps.
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateImageAttributes(GpImageAttributes** imageattr);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCloneImageAttributes(GDIPCONST GpImageAttributes* imageattr,
@@ -744,6 +778,21 @@ using ::GdipDeleteRegion;
 using ::GdipDeleteStringFormat;
 using ::GdipDisposeImageAttributes;
 using ::GdipDeleteCachedBitmap;
+using ::GdipRecordMetafile;
+using ::GdipRecordMetafileI;
+using ::GdipRecordMetafileFileName;
+using ::GdipRecordMetafileFileNameI;
+using ::GdipGetMetafileHeaderFromMetafile;
+using ::GdipGetHemfFromMetafile;
+using ::GdipCreateMetafileFromFile;
+using ::GdipCreateMetafileFromEmf;
+using ::GdipGetMetafileHeaderFromFile;
+using ::GdipGetImageBounds;
+using ::GdipEnumerateMetafileDestRect;
+using ::GdipEnumerateMetafileDestRectI;
+using ::GdipEnumerateMetafileDestPoint;
+using ::GdipEnumerateMetafileDestPointI;
+using ::GdipPlayMetafileRecord;
 }  // namespace DllExports
 }  // namespace Gdiplus
 

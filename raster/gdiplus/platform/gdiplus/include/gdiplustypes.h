@@ -410,6 +410,42 @@ typedef void(WINAPI* NotificationUnhookProc)(ULONG_PTR token);
 typedef BOOL(CALLBACK* DrawImageAbort)(void* data);
 typedef DrawImageAbort GetThumbnailImageAbort;
 
+// Record types handed to a metafile enumeration: GDI records by their EMF
+// type number, EMF+ records by theirs (0x4001 and up).
+enum EmfPlusRecordType : INT {
+  EmfRecordTypeHeader = 1,
+  EmfRecordTypeEOF = 14,
+  EmfRecordTypeGdiComment = 70,
+  EmfPlusRecordTypeInvalid = 0x4000,
+  EmfPlusRecordTypeHeader = 0x4001,
+  EmfPlusRecordTypeEndOfFile = 0x4002,
+  EmfPlusRecordTypeComment = 0x4003,
+  EmfPlusRecordTypeGetDC = 0x4004,
+  EmfPlusRecordTypeObject = 0x4008,
+  EmfPlusRecordTypeClear = 0x4009,
+  EmfPlusRecordTypeFillRects = 0x400A,
+  EmfPlusRecordTypeDrawRects = 0x400B,
+  EmfPlusRecordTypeFillPolygon = 0x400C,
+  EmfPlusRecordTypeDrawLines = 0x400D,
+  EmfPlusRecordTypeFillEllipse = 0x400E,
+  EmfPlusRecordTypeDrawEllipse = 0x400F,
+  EmfPlusRecordTypeFillPie = 0x4010,
+  EmfPlusRecordTypeDrawPie = 0x4011,
+  EmfPlusRecordTypeDrawArc = 0x4012,
+  EmfPlusRecordTypeFillRegion = 0x4013,
+  EmfPlusRecordTypeFillPath = 0x4014,
+  EmfPlusRecordTypeDrawPath = 0x4015,
+  EmfPlusRecordTypeDrawImage = 0x401A,
+  EmfPlusRecordTypeDrawImagePoints = 0x401B,
+  EmfPlusRecordTypeDrawString = 0x401C,
+  EmfPlusRecordTypeSetWorldTransform = 0x402A,
+  EmfPlusRecordTypeSetPageTransform = 0x4030,
+  EmfPlusRecordTypeSetClipRect = 0x4032,
+};
+
+typedef BOOL(CALLBACK* EnumerateMetafileProc)(EmfPlusRecordType recordType, UINT flags, UINT dataSize,
+                                              const BYTE* data, void* callbackData);
+
 // Pixel formats: index in bits 0-7, bits per pixel in 8-15, then flags.
 #define PixelFormatIndexed 0x00010000
 #define PixelFormatGDI 0x00020000

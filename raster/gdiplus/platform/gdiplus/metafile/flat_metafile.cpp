@@ -126,6 +126,7 @@ bool toRectF(const Gdiplus::Rect* r, Gdiplus::RectF* out) {
 GpStatus finishedRecording(GpMetafile* metafile, Recording** out) {
   MetafileObject* m = lookup<MetafileObject>(metafile);
   if (!m) return qv::fail(InvalidParameter);
+  if (!m->recording) return qv::fail(Gdiplus::WrongState);
   Recording& r = *m->recording;
   if (r.phase() == Recording::Phase::Open) {
     GpStatus s = r.finish();
@@ -142,6 +143,8 @@ GpStatus finishedRecording(GpMetafile* metafile, Recording** out) {
 namespace qv {
 
 Gdiplus::Status recordingGraphics(MetafileObject& m, GpGraphics** graphics) {
+  // A picture that was read takes no drawing.
+  if (!m.recording) return qv::fail(Gdiplus::WrongState);
   switch (m.recording->phase()) {
     case Recording::Phase::Open:
       break;
@@ -191,6 +194,11 @@ GpStatus WINGDIPAPI GdipRecordMetafileFileNameI(GDIPCONST WCHAR* fileName, HDC r
 GpStatus WINGDIPAPI GdipGetMetafileHeaderFromMetafile(GpMetafile* metafile, Gdiplus::MetafileHeader* header) {
   return guarded([&]() -> GpStatus {
     if (!header) return qv::fail(InvalidParameter);
+    MetafileObject* read = lookup<MetafileObject>(metafile);
+    if (read && !read->recording && read->picture) {
+      play::describe(*read->picture, header);
+      return Ok;
+    }
     Recording* r = nullptr;
     GpStatus s = finishedRecording(metafile, &r);
     if (s != Ok) return s;
@@ -236,6 +244,14 @@ GpStatus WINGDIPAPI GdipGetHemfFromMetafile(GpMetafile* metafile, HENHMETAFILE* 
   return guarded([&]() -> GpStatus {
     if (!hEmf) return qv::fail(InvalidParameter);
     *hEmf = nullptr;
+    MetafileObject* read = lookup<MetafileObject>(metafile);
+    if (read && !read->recording && read->picture) {
+      HENHMETAFILE h = win32::createEnhMetafile(read->picture->bytes);
+      if (!h) return qv::fail(Gdiplus::OutOfMemory);
+      read->picture.reset();
+      *hEmf = h;
+      return Ok;
+    }
     Recording* r = nullptr;
     GpStatus s = finishedRecording(metafile, &r);
     if (s != Ok) return s;

@@ -269,6 +269,11 @@ QV_WIN32_API BOOL WINAPI DeleteObject(HGDIOBJ ho);
 // large, and answers 0 for a smaller buffer or an unknown handle.
 QV_WIN32_API UINT WINAPI GetEnhMetaFileBits(HENHMETAFILE hEMF, UINT nSize, LPBYTE lpData);
 QV_WIN32_API BOOL WINAPI DeleteEnhMetaFile(HENHMETAFILE hmf);
+// An HENHMETAFILE over the bytes of an enhanced metafile in memory or in a
+// file (the name as UTF-8, or UTF-16); null when they are not one.
+QV_WIN32_API HENHMETAFILE WINAPI SetEnhMetaFileBits(UINT nSize, const BYTE* pb);
+QV_WIN32_API HENHMETAFILE WINAPI GetEnhMetaFileA(LPCSTR lpName);
+QV_WIN32_API HENHMETAFILE WINAPI GetEnhMetaFileW(LPCWSTR lpName);
 
 // Regions.
 QV_WIN32_API HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);
