@@ -157,6 +157,10 @@ class Device {
   // Pending work is finished (drawing is synchronous on every device here).
   Gdiplus::Status flush() { return onFlush(); }
 
+  // The device pixels the device can show, which is all a clip needs of
+  // its pixels; devices that keep shapes rather than pixels keep them all.
+  raster::PixelBox pixelWindow() const { return onPixelWindow(); }
+
   // A new DC over the device's own pixels at the resolution, which the
   // caller deletes; devices without pixels (a recording) answer WrongState.
   Gdiplus::Status makeDc(float dpiX, float dpiY, HDC* dc) {
@@ -200,6 +204,7 @@ class Device {
   }
   virtual Gdiplus::Status onFlush() { return Gdiplus::Ok; }
   virtual Gdiplus::Status onMakeDc(float, float, HDC*) { return qv::fail(Gdiplus::WrongState); }
+  virtual raster::PixelBox onPixelWindow() const { return RegionShape::reachWindow(); }
 };
 
 }  // namespace qv
