@@ -5,6 +5,13 @@
 #   ./make.sh bench  install, build optimised, run the benchmarks
 #   ./make.sh bench peer  the flat-API workloads against the peer library,
 #                    counted by callgrind (installs valgrind and libgdiplus)
+#   ./make.sh fuzz [SECONDS]  every fuzz target for SECONDS (default 60) on all
+#                    cores; reports executions, coverage and findings
+#   ./make.sh valgrind  every test under valgrind memcheck
+#   ./make.sh coverage  the platform's line coverage by the fuzz corpora
+# `test` also replays every fuzz corpus (clang, libFuzzer, ASan + UBSan) and
+# runs the tests that use threads under ThreadSanitizer. JOBS=n limits the
+# parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,7 +21,12 @@ PACKAGES=(g++ cmake make pkg-config libagg-dev libpixman-1-dev libfontconfig-dev
 # Only for `./make.sh bench peer`: the peer library is a baseline to link and
 # run against, nothing builds with it.
 PEER_BENCH_PACKAGES=(valgrind libgdiplus python3 zlib1g-dev)
+# The fuzz targets, their corpus replay and coverage: clang with libFuzzer.
+FUZZ_PACKAGES=(clang libclang-rt-dev llvm)
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+# The tests that start threads, by name, for the ThreadSanitizer build.
+THREAD_TESTS='*Concurrent*:*Thread*:*Storm*:*Interlocked*'
+THREAD_TEST_EXES=(test_common test_win32 test_gdiplus test_facade test_threads)
 
 install_missing() {  # [packages...], the build's own by default
   local wanted=("$@") missing=()
@@ -46,6 +58,47 @@ configure_build() {  # dir build-type extra-cmake-args...
 
 run_tests() {  # dir
   (cd "$1" && ctest --output-on-failure -j "$JOBS")
+}
+
+configure_fuzz() {  # dir extra-cmake-args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+# The tests that use threads, built and run under ThreadSanitizer.
+run_thread_tests() {
+  local dir=build-tsan
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON >/dev/null
+  cmake --build "$dir" -j "$JOBS" --target "${THREAD_TEST_EXES[@]}"
+  for t in "${THREAD_TEST_EXES[@]}"; do
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+      "$dir/tests/$t" --gtest_filter="$THREAD_TESTS" --gtest_brief=1
+  done
+}
+
+# Every test executable under memcheck, several at once. Only fontconfig's
+# configuration, kept for the life of the process, is suppressed.
+run_valgrind() {
+  local dir=build
+  configure_build "$dir" RelWithDebInfo
+  local supp=$PWD/tools/valgrind/fontconfig.supp logs=$PWD/$dir/valgrind
+  mkdir -p "$logs"
+  local exes=() e
+  for e in "$dir"/tests/test_*; do
+    [ -f "$e" ] && [ -x "$e" ] && exes+=("$e")
+  done
+  printf '%s\n' "${exes[@]}" | xargs -P "$JOBS" -I{} sh -c '
+    name=$(basename "$1")
+    if valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
+         --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible \
+         --suppressions="$2" --log-file="$3/$name.log" "$1" --gtest_brief=1 >"$3/$name.out" 2>&1; then
+      echo "valgrind: $name clean"
+    else
+      echo "valgrind: $name FAILED (see $3/$name.log)"
+    fi' _ {} "$supp" "$logs" | tee "$logs/summary"
+  ! grep -q FAILED "$logs/summary"
 }
 
 build_target() {  # dir build-type target extra-cmake-args...
@@ -121,7 +174,7 @@ case "$cmd" in
     install_missing
     build_target build RelWithDebInfo qvmap
     mkdir -p out
-    ./build/tools/qvmap/qvmap -o out/map.png
+    ./build/tools/qvmap/qvmap -o out/map.png --emf out/map.emf
     ;;
   test)
     install_missing
@@ -132,6 +185,27 @@ case "$cmd" in
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       run_tests build-san
+    install_missing "${FUZZ_PACKAGES[@]}"
+    configure_fuzz build-fuzz
+    run_tests build-fuzz
+    run_thread_tests
+    ;;
+  fuzz)
+    install_missing
+    install_missing "${FUZZ_PACKAGES[@]}"
+    configure_fuzz build-fuzz
+    fuzz/run_fuzzers.sh "$PWD/build-fuzz" "${2:-60}" "$JOBS"
+    ;;
+  coverage)
+    install_missing
+    install_missing "${FUZZ_PACKAGES[@]}"
+    configure_fuzz build-cov -DQV_FUZZ_COVERAGE=ON
+    fuzz/coverage.sh build-cov
+    ;;
+  valgrind)
+    install_missing
+    install_missing valgrind
+    run_valgrind
     ;;
   bench)
     install_missing
@@ -144,7 +218,7 @@ case "$cmd" in
     run_benchmarks build-bench
     ;;
   *)
-    echo "usage: ./make.sh run | test | bench [peer]" >&2
+    echo "usage: ./make.sh run | test | bench [peer] | fuzz [SECONDS] | coverage | valgrind" >&2
     exit 2
     ;;
 esac

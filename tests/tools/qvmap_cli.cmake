@@ -40,11 +40,28 @@ check(size-too-large 2 err "^qvmap: bad --size '99999x10'" --size 99999x10 -o a.
 check(size-trailing 2 err "^qvmap: bad --size '10x10x'" --size 10x10x -o a.png)
 check(negative-dpi 2 err "^qvmap: bad --dpi '-3'" --dpi -3 -o a.png)
 check(both-outputs 2 err "^qvmap: give -o FILE or OUTDIR" -o a.png somewhere)
-check(unknown-kind 2 err "^qvmap: cannot write out.jpg: unknown output kind .jpg \\(use .png\\)" -o out.jpg)
+check(unknown-kind 2 err "^qvmap: cannot write out.jpg: unknown output kind .jpg \\(use .png, .emf\\)" -o out.jpg)
 check(no-extension 2 err "^qvmap: cannot write picture: the name has no extension" -o picture)
-check(metafile-kind 2 err "^qvmap: cannot write map.emf: metafile output" -o map.emf)
+check(bad-emf-type 2 err "^qvmap: bad --emf-type 'wmf' \\(emf, emfplus or dual\\)" --emf-type wmf -o map.emf)
+check(emf-without-name 2 err "^qvmap: --emf needs a value" -o a.png --emf)
+check(emf-missing-folder 1 err "^qvmap: cannot record nowhere/x.emf" -o nowhere/x.emf)
 check(missing-folder 1 err "^qvmap: cannot write nowhere/x.png: No such file or directory\n$" -o nowhere/x.png)
 check(folder-as-file 1 err "^qvmap: cannot write sub.png: Is a directory\n$" -o sub.png)
+
+# Metafiles: by the extension, and beside a picture.
+check(metafile 0 out "^qvmap: wrote map.emf\n$" --emf-type emfplus -o map.emf)
+check(picture-and-metafile 0 out "^qvmap: wrote both.emf\nqvmap: wrote both.png\n$" -o both.png --emf both.emf)
+foreach(emf map.emf both.emf)
+  if(EXISTS "${WORK}/${emf}")
+    # The header record, and " EMF" at offset 40.
+    file(READ "${WORK}/${emf}" head LIMIT 44 HEX)
+    if(NOT head MATCHES "^01000000.*20454d46$")
+      message(SEND_ERROR "${emf}: not an enhanced metafile (${head})")
+    endif()
+  else()
+    message(SEND_ERROR "${emf} was not written")
+  endif()
+endforeach()
 
 # A good run: the picture has the asked size and records the resolution.
 check(small 0 out "^qvmap: wrote small.png" --size 64x48 --dpi 150 --no-antialias -o small.png)

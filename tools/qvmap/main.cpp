@@ -1,8 +1,10 @@
-// qvmap [options] -o FILE.png | qvmap [options] OUTDIR
+// qvmap [options] -o FILE.png|FILE.emf | qvmap [options] OUTDIR
 //
 // Renders the sample map through the library's exported functions and its
 // drawing facade, as a host does, into a DIB section, and writes it in the
-// kind its name's extension asks for. Exit status: 0 done, 1 failure, 2 bad
+// kind its name's extension asks for; a metafile (-o FILE.emf, or --emf
+// FILE beside the picture) is the same map recorded through the facade's
+// BeginMetafile, with the DC as the reference device. Exit status: 0 done, 1 failure, 2 bad
 // usage. Every error is one line on standard error, with its reason.
 #include <cstdio>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "dib_canvas.h"
 #include "exports/qvgdiplus.h"
+#include "map_metafile.h"
 #include "map_scene.h"
 #include "options.h"
 #include "output_kind.h"
@@ -39,10 +42,28 @@ bool writePicture(qvmap::OutputKind kind, const std::string& path, const qvmap::
   switch (kind) {
     case qvmap::OutputKind::Png:
       return writeOpaquePng(path, canvas, dpi, error);
+    case qvmap::OutputKind::Emf:  // recorded, not written from pixels
     case qvmap::OutputKind::Unknown:
       break;
   }
   *error = "no writer for this kind";
+  return false;
+}
+
+// Records the map into `path`; one line says what happened.
+bool writeMetafile(QVGdiPlus& facade, const std::string& path, const qvmap::Options& options,
+                   const qvmap::MapView& view, HDC referenceDC) {
+  const qvmap::RecordAnswer a =
+      qvmap::recordMap(facade, path.c_str(), options.emfType, referenceDC, options.width, options.height, view);
+  if (!a.started) {
+    std::fprintf(stderr, "qvmap: cannot record %s (status %d)\n", path.c_str(), a.status);
+  } else if (a.failures > 0 || a.status != 0) {
+    std::fprintf(stderr, "qvmap: recorded %s, but %d drawing operations failed (status %d)\n", path.c_str(),
+                 a.failures, a.status);
+  } else {
+    std::printf("qvmap: wrote %s\n", path.c_str());
+    return true;
+  }
   return false;
 }
 
@@ -81,8 +102,14 @@ int main(int argc, char** argv) {
       view.scaleX = double(options.width) / qvmap::kMapWidth;
       view.scaleY = double(options.height) / qvmap::kMapHeight;
       view.antiAlias = options.antiAlias;
-      const int failures = qvmap::renderMap(*facade, canvas.dc(), view);
-      if (failures < 0) {
+      const bool recorded = options.emf.empty() || writeMetafile(*facade, options.emf, options, view, canvas.dc());
+      const bool raster = recorded && kind.kind != qvmap::OutputKind::Emf;
+      const int failures = raster ? qvmap::renderMap(*facade, canvas.dc(), view) : 0;
+      if (!recorded) {
+        // writeMetafile has said why
+      } else if (kind.kind == qvmap::OutputKind::Emf) {
+        if (writeMetafile(*facade, options.output, options, view, canvas.dc())) status = 0;
+      } else if (failures < 0) {
         std::fprintf(stderr, "qvmap: cannot make a drawing surface\n");
       } else if (!writePicture(kind.kind, options.output, canvas, options.dpi, &error)) {
         std::fprintf(stderr, "qvmap: cannot write %s: %s\n", options.output.c_str(), error.c_str());

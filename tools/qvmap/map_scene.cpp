@@ -12,10 +12,21 @@ int renderMap(QVGdiPlus& facade, HDC dc, const MapView& view) {
     facade.DeleteGraphics(&surface);
     return -1;
   }
+  applyView(facade, surface, view);
+  const int failures = drawMapLayers(facade, surface);
+  facade.Flush(surface);
+  facade.DeleteGraphics(&surface);
+  return failures;
+}
+
+void applyView(QVGdiPlus& facade, Gdiplus::Graphics* surface, const MapView& view) {
   facade.SetAntiAlias(surface, view.antiAlias ? 1 : 0);
   if (!view.antiAlias) facade.SetTextAntiAlias(surface, 0);
   if (view.scaleX != 1.0 || view.scaleY != 1.0)
     surface->ScaleTransform(Gdiplus::REAL(view.scaleX), Gdiplus::REAL(view.scaleY));
+}
+
+int drawMapLayers(QVGdiPlus& facade, Gdiplus::Graphics* surface) {
   int failures = 0;
   {
     MapPainter paint(facade, surface);
@@ -32,8 +43,6 @@ int renderMap(QVGdiPlus& facade, HDC dc, const MapView& view) {
     const int labelFailures = drawLabels(paint);
     failures = paint.failures() + patternFailures + imageryFailures + labelFailures;
   }  // pens and brushes go before the surface
-  facade.Flush(surface);
-  facade.DeleteGraphics(&surface);
   return failures;
 }
 

@@ -34,4 +34,11 @@ struct MapView {
 // could be made.
 int renderMap(QVGdiPlus& facade, HDC dc, const MapView& view = MapView());
 
+// Puts a surface the caller made into the view's anti-aliasing and scale.
+void applyView(QVGdiPlus& facade, Gdiplus::Graphics* surface, const MapView& view);
+
+// Every layer of the map on a surface the caller made and deletes; the
+// number of operations that failed.
+int drawMapLayers(QVGdiPlus& facade, Gdiplus::Graphics* surface);
+
 }  // namespace qvmap

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "map_metafile.h"
+
 namespace qvmap {
 
 namespace {
@@ -32,7 +34,9 @@ const char* usageText() {
   return "usage: qvmap [options] -o FILE.png\n"
          "       qvmap [options] OUTDIR          (writes OUTDIR/map.png)\n"
          "Renders the sample map through the drawing facade.\n"
-         "  -o FILE          the picture to write; its extension picks the kind (.png)\n"
+         "  -o FILE          the picture to write; its extension picks the kind (.png, .emf)\n"
+         "  --emf FILE       also record the map as an enhanced metafile\n"
+         "  --emf-type T     the metafile's kind: emf, emfplus or dual (default dual)\n"
          "  --size WxH       picture size in pixels (default 1024x768); the map is scaled to it\n"
          "  --dpi N          resolution of the drawing DC (default 96); text grows with it\n"
          "  --no-antialias   draw shapes and text without anti-aliasing\n"
@@ -60,6 +64,16 @@ bool parseOptions(int argc, char** argv, Options* options, std::string* error) {
       if (!v) return false;
       if (!*v) return *error = "-o needs a file name", false;
       options->output = v;
+    } else if (arg == "--emf") {
+      const char* v = value("--emf");
+      if (!v) return false;
+      if (!*v) return *error = "--emf needs a file name", false;
+      options->emf = v;
+    } else if (arg == "--emf-type") {
+      const char* v = value("--emf-type");
+      if (!v) return false;
+      if (!emfTypeFromName(v, &options->emfType))
+        return *error = "bad --emf-type '" + std::string(v) + "' (emf, emfplus or dual)", false;
     } else if (arg == "--size") {
       const char* v = value("--size");
       if (!v) return false;

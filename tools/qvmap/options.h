@@ -11,6 +11,8 @@ struct Options {
   int height = 768;
   int dpi = 96;           // --dpi N: the DC's resolution, recorded in the picture
   bool antiAlias = true;  // --no-antialias clears it
+  std::string emf;        // --emf FILE: also record the map as an enhanced metafile
+  int emfType = 5;        // --emf-type emf|emfplus|dual (EmfTypeEmfPlusDual)
   bool help = false;
   bool version = false;
 };

@@ -10,10 +10,7 @@ struct KindEntry {
   const char* extension;  // lower case, with the dot
   OutputKind kind;
 };
-constexpr KindEntry kKinds[] = {{".png", OutputKind::Png}};
-
-// Recognised but not written by this build.
-constexpr const char* kUnwritten[] = {".emf"};
+constexpr KindEntry kKinds[] = {{".png", OutputKind::Png}, {".emf", OutputKind::Emf}};
 
 std::string lowerExtension(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -32,11 +29,6 @@ OutputKindAnswer outputKindFor(const std::string& path) {
   for (const KindEntry& e : kKinds)
     if (ext == e.extension) {
       answer.kind = e.kind;
-      return answer;
-    }
-  for (const char* e : kUnwritten)
-    if (ext == e) {
-      answer.refusal = "metafile output (" + ext + ") is not available in this build";
       return answer;
     }
   std::string known;

@@ -7,7 +7,7 @@
 
 namespace qvmap {
 
-enum class OutputKind { Png, Unknown };
+enum class OutputKind { Png, Emf, Unknown };
 
 struct OutputKindAnswer {
   OutputKind kind = OutputKind::Unknown;

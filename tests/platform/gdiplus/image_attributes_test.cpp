@@ -1,5 +1,6 @@
 // Image attributes: argument rules, the order remap-then-matrix, clamping,
-// the grey flags, and the fall-back of every category to Default. Colour
+// the grey flags, colour keys, and the fall-back of every category to
+// Default. Colour
 // results are checked exactly on applyColorAdjust and, where the draw adds
 // nothing of its own (opaque pixels, source copy), through DrawImage.
 #include "image/image_attributes.h"
@@ -196,6 +197,90 @@ TEST_F(ImageAttributesTest, CloneIsIndependent) {
   EXPECT_EQ(native(copy).wrapMode, WrapModeTileFlipY);
   EXPECT_EQ(native(copy).borderColor, 0x12345678u);
   EXPECT_EQ(GdipDisposeImageAttributes(copy), Ok);
+}
+
+// A key range makes every pixel whose red, green and blue each lie in it
+// transparent, whatever its alpha; bounds are inclusive.
+TEST_F(ImageAttributesTest, ColorKeysMakeTheirRangeTransparent) {
+  GpImageAttributes* a = attributes();
+  ASSERT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustTypeBitmap, TRUE, 0xFF200010u, 0xFF4000FFu), Ok);
+  struct Case {
+    uint32_t in, out;
+  } cases[] = {
+      {0xFF200010u, 0},            // the low bound
+      {0xFF4000FFu, 0},            // the high bound
+      {0x80300080u, 0},            // alpha is not compared
+      {0xFF1F0080u, 0xFF1F0080u},  // red below
+      {0xFF410080u, 0xFF410080u},  // red above
+      {0xFF300180u, 0xFF300180u},  // green above
+      {0xFF30000Fu, 0xFF30000Fu},  // blue below
+  };
+  for (const Case& c : cases) EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, c.in), c.out) << std::hex << c.in;
+  // Other categories fall back to Default, which has no key.
+  EXPECT_EQ(adjusted(a, ColorAdjustTypeBrush, 0xFF300080u), 0xFF300080u);
+  // Cleared, the key keys nothing; the category stays set (no fall-back).
+  ASSERT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustTypeDefault, TRUE, 0xFF300080u, 0xFF300080u), Ok);
+  ASSERT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustTypeBitmap, FALSE, 0, 0), Ok);
+  EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFF300080u), 0xFF300080u);
+  EXPECT_EQ(adjusted(a, ColorAdjustTypePen, 0xFF300080u), 0u);
+  EXPECT_EQ(GdipSetImageAttributesColorKeys(nullptr, ColorAdjustTypeBitmap, TRUE, 0, 0), InvalidParameter);
+  EXPECT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustTypeAny, TRUE, 0, 0), InvalidParameter);
+  EXPECT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustType(-1), TRUE, 0, 0), InvalidParameter);
+}
+
+// The key is tested on the colour as stored, and a keyed pixel stays
+// transparent whatever the remap table and the matrix would make of it;
+// drawn, keyed pixels leave the target as it was.
+TEST_F(ImageAttributesTest, ColorKeysTestTheStoredColourAndDrawNothing) {
+  GpImageAttributes* a = attributes();
+  ColorMap magentaToGreen{0xFFFF00FFu, 0xFF00FF00u};
+  ColorMap redToMagenta{0xFFFF0000u, 0xFFFF00FFu};
+  const ColorMap both[] = {magentaToGreen, redToMagenta};
+  ColorMatrix opaque = identity();
+  opaque.m[4][3] = 1;  // alpha raised to full
+  ASSERT_EQ(GdipSetImageAttributesRemapTable(a, ColorAdjustTypeBitmap, TRUE, 2, both), Ok);
+  ASSERT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, &opaque, nullptr,
+                                              ColorMatrixFlagsDefault),
+            Ok);
+  ASSERT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustTypeBitmap, TRUE, 0xFFF000F0u, 0xFFFF00FFu), Ok);
+  EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFFFF00FFu), 0u);
+  EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFFFF0000u), 0xFFFF00FFu);
+
+  // A 4 x 1 icon: magenta, red, a near magenta inside the range, blue;
+  // drawn 1:1 and scaled 2x nearest.
+  GpBitmap* icon = bitmap(4, 1, {0xFFFF00FFu, 0xFFFF0000u, 0xFFF800F8u, 0xFF0000FFu});
+  ASSERT_EQ(GdipDrawImageRectRectI(g_, icon, 2, 3, 4, 1, 0, 0, 4, 1, UnitPixel, a, nullptr, nullptr), Ok);
+  EXPECT_EQ(at(2, 3), kBack);
+  EXPECT_EQ(at(3, 3), 0xFFFF00FFu);
+  EXPECT_EQ(at(4, 3), kBack);
+  EXPECT_EQ(at(5, 3), 0xFF0000FFu);
+  EXPECT_EQ(changed(), 2);
+  ASSERT_EQ(GdipSetInterpolationMode(g_, InterpolationModeNearestNeighbor), Ok);
+  ASSERT_EQ(GdipDrawImageRectRectI(g_, icon, 0, 10, 8, 2, 0, 0, 4, 1, UnitPixel, a, nullptr, nullptr), Ok);
+  for (int y = 10; y < 12; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const uint32_t want = x / 2 == 1 ? 0xFFFF00FFu : x / 2 == 3 ? 0xFF0000FFu : kBack;
+      EXPECT_EQ(at(x, y), want) << x << ", " << y;
+    }
+  // The wrapper's pair of calls.
+  ImageAttributes attrs;
+  EXPECT_EQ(attrs.SetColorKey(Color(0xFF000000u), Color(0xFF101010u), ColorAdjustTypeBitmap), Ok);
+  EXPECT_EQ(adjusted(attrs.nativeImageAttr, ColorAdjustTypeBitmap, 0xFF080808u), 0u);
+  EXPECT_EQ(attrs.ClearColorKey(ColorAdjustTypeBitmap), Ok);
+  EXPECT_EQ(adjusted(attrs.nativeImageAttr, ColorAdjustTypeBitmap, 0xFF080808u), 0xFF080808u);
+}
+
+// Texture brushes made with attributes take the key too (through the
+// Default category, which Brush falls back to).
+TEST_F(ImageAttributesTest, ColorKeysApplyToTextureTiles) {
+  GpImageAttributes* a = attributes();
+  ASSERT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustTypeDefault, TRUE, 0xFFFF00FFu, 0xFFFF00FFu), Ok);
+  GpBitmap* tile = bitmap(2, 1, {0xFFFF00FFu, 0xFF00FF00u});
+  GpTexture* brush = nullptr;
+  ASSERT_EQ(GdipCreateTextureIAI(tile, a, 0, 0, 2, 1, &brush), Ok);
+  ASSERT_EQ(GdipFillRectangleI(g_, brush, 0, 0, 8, 1), Ok);
+  GdipDeleteBrush(brush);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(at(x, 0), x % 2 ? 0xFF00FF00u : kBack) << x;
 }
 
 TEST_F(ImageAttributesTest, WrapperClass) {

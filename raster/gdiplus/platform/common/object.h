@@ -15,7 +15,8 @@ enum class Kind : uint8_t {
   Bitmap,       // HBITMAP
   Region,       // HRGN
   Module,       // HINSTANCE resource module
-  Win32Last = Module,
+  EnhMetafile,  // HENHMETAFILE
+  Win32Last = EnhMetafile,
   // GDI+ natives
   GdipFirst,
   Graphics = GdipFirst,

@@ -6,6 +6,7 @@
 #include <pixman.h>
 
 #include <memory>
+#include <vector>
 
 #include "common/pixels.h"
 #include "windows.h"
@@ -48,5 +49,9 @@ const pixman_region32_t* regionOf(HRGN hrgn);
 
 // A new HRGN holding a copy of the region; null when out of memory.
 HRGN createRegion(const pixman_region32_t* region);
+
+// A new HENHMETAFILE holding the bytes of a finished metafile; null when
+// out of memory.
+HENHMETAFILE createEnhMetafile(std::vector<uint8_t> bytes);
 
 }  // namespace qv::win32

@@ -19,4 +19,8 @@ struct PixelTarget {
 // The raster device over the pixels.
 std::unique_ptr<Device> makeDevice(const PixelTarget& target);
 
+// The recording device writing into the recording (metafile/).
+class Recording;
+std::unique_ptr<Device> makeDevice(std::shared_ptr<Recording> recording);
+
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "device/devices.h"
 #include "image/bitmap_object.h"
 #include "image/pixel_format.h"
+#include "metafile/metafile_object.h"
 #include "win32/win32_internal.h"
 #include "core/failure.h"
 
@@ -43,6 +44,7 @@ GpStatus WINGDIPAPI GdipGetImageGraphicsContext(GpImage* image, GpGraphics** gra
   return guarded([&]() -> GpStatus {
     if (!graphics) return qv::fail(InvalidParameter);
     *graphics = nullptr;
+    if (MetafileObject* m = lookup<MetafileObject>(image)) return recordingGraphics(*m, graphics);
     BitmapObject* b = lookup<BitmapObject>(image);
     if (!b) return qv::fail(InvalidParameter);
     if (b->lock.active) return qv::fail(Gdiplus::WrongState);

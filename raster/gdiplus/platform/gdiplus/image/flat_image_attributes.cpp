@@ -1,5 +1,5 @@
 // Flat API: image attributes. Each colour-adjust category keeps its own
-// remap table and colour matrix; a category that was never set (or was
+// remap table, colour matrix and colour key; a category that was never set (or was
 // reset) uses the Default category's.
 #include <algorithm>
 #include <cmath>
@@ -123,6 +123,16 @@ GpStatus WINGDIPAPI GdipSetImageAttributesColorMatrix(GpImageAttributes* imageat
     adj.grayMatrix = needGray ? *grayMatrix : Gdiplus::ColorMatrix{};
     adj.flags = flags;
     adj.matrixEnabled = true;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipSetImageAttributesColorKeys(GpImageAttributes* imageattr, Gdiplus::ColorAdjustType type,
+                                                    BOOL enableFlag, ARGB colorLow, ARGB colorHigh) {
+  return withCategory(imageattr, type, [&](ImageAttributesObject::Adjust& adj) -> GpStatus {
+    adj.keyEnabled = enableFlag != 0;
+    adj.keyLow = enableFlag ? colorLow : 0;
+    adj.keyHigh = enableFlag ? colorHigh : 0;
     return Ok;
   });
 }

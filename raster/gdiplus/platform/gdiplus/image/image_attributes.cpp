@@ -1,6 +1,8 @@
 // Image attributes applied to source pixels: remap table first (whole
 // 32-bit colours, alpha included), then the colour matrix on the row vector
 // (r, g, b, a, 1) in 0..1 units, each result rounded and clamped to 0..255.
+// The colour key is tested on the colour as stored, and a keyed pixel is
+// transparent black whatever the table and matrix make of it.
 #include "image/image_attributes.h"
 
 #include <algorithm>
@@ -90,6 +92,15 @@ void applyRemap(const std::vector<Gdiplus::ColorMap>& table, uint32_t* argb, siz
   }
 }
 
+// Whether each of red, green and blue lies within the key's range.
+bool inKey(uint32_t argb, uint32_t low, uint32_t high) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t v = (argb >> shift) & 0xFF;
+    if (v < ((low >> shift) & 0xFF) || v > ((high >> shift) & 0xFF)) return false;
+  }
+  return true;
+}
+
 // One category's adjustments ready to run over many rows: the byte tables
 // of a diagonal matrix are built once.
 class Adjuster {
@@ -102,6 +113,19 @@ class Adjuster {
         tables_(useTables_ ? a.matrix : ColorMatrix{}) {}
 
   void apply(uint32_t* argb, size_t count) const {
+    if (!a_.keyEnabled) return adjust(argb, count);
+    // Runs of pixels outside the key are adjusted; keyed ones cleared.
+    size_t i = 0;
+    while (i < count) {
+      size_t j = i;
+      while (j < count && !inKey(argb[j], a_.keyLow, a_.keyHigh)) ++j;
+      adjust(argb + i, j - i);
+      for (i = j; i < count && inKey(argb[i], a_.keyLow, a_.keyHigh); ++i) argb[i] = 0;
+    }
+  }
+
+ private:
+  void adjust(uint32_t* argb, size_t count) const {
     if (a_.remapEnabled && !a_.remap.empty()) applyRemap(a_.remap, argb, count);
     if (!a_.matrixEnabled) return;
     if (useTables_) {
@@ -121,7 +145,6 @@ class Adjuster {
     }
   }
 
- private:
   const ImageAttributesObject::Adjust& a_;
   bool skipGrays_, altGray_, useTables_;
   ChannelTables tables_;

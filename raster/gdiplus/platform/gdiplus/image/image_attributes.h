@@ -1,7 +1,8 @@
 // The native object behind GpImageAttributes, and the one routine that
 // applies it: image attributes change the source pixels before anything
 // samples them (remap table first, then the colour matrix, clamped to
-// 0-255), for drawn images and texture tiles alike.
+// 0-255; pixels whose source colour lies in the colour-key range end
+// transparent), for drawn images and texture tiles alike.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,11 @@ class ImageAttributesObject : public Object {
     Gdiplus::ColorMatrix matrix{};
     Gdiplus::ColorMatrix grayMatrix{};
     Gdiplus::ColorMatrixFlags flags = Gdiplus::ColorMatrixFlagsDefault;
-    bool isSet() const { return remapEnabled || matrixEnabled; }
+    // Colour key: red, green and blue each within [low, high], alpha not
+    // looked at.
+    bool keyEnabled = false;
+    Gdiplus::ARGB keyLow = 0, keyHigh = 0;
+    bool isSet() const { return remapEnabled || matrixEnabled || keyEnabled; }
   };
   static constexpr int kCategories = 5;
   Adjust adjust[kCategories];

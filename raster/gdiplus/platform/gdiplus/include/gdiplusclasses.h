@@ -250,6 +250,43 @@ class Metafile : public Image {
     nativeImage = native;
     lastResult = status;
   }
+  // Recordings in memory.
+  Metafile(HDC referenceHdc, const RectF& frameRect, MetafileFrameUnit frameUnit = MetafileFrameUnitGdi,
+           EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafile(referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  Metafile(HDC referenceHdc, const Rect& frameRect, MetafileFrameUnit frameUnit = MetafileFrameUnitGdi,
+           EmfType type = EmfTypeEmfPlusDual, const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafileI(referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  // Recordings into a file.
+  Metafile(const WCHAR* fileName, HDC referenceHdc, const RectF& frameRect,
+           MetafileFrameUnit frameUnit = MetafileFrameUnitGdi, EmfType type = EmfTypeEmfPlusDual,
+           const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafileFileName(fileName, referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  Metafile(const WCHAR* fileName, HDC referenceHdc, const Rect& frameRect,
+           MetafileFrameUnit frameUnit = MetafileFrameUnitGdi, EmfType type = EmfTypeEmfPlusDual,
+           const WCHAR* description = nullptr) {
+    GpMetafile* m = nullptr;
+    lastResult = GdipRecordMetafileFileNameI(fileName, referenceHdc, type, &frameRect, frameUnit, description, &m);
+    nativeImage = m;
+  }
+  Status GetMetafileHeader(MetafileHeader* header) const {
+    return SetStatus(GdipGetMetafileHeaderFromMetafile(nativeMetafile(), header));
+  }
+  HENHMETAFILE GetHENHMETAFILE() {
+    HENHMETAFILE h = nullptr;
+    SetStatus(GdipGetHemfFromMetafile(nativeMetafile(), &h));
+    return h;
+  }
+  GpMetafile* nativeMetafile() const { return static_cast<GpMetafile*>(nativeImage); }
 };
 
 class Graphics;
@@ -492,6 +529,29 @@ class Pen : public GdiplusBase {
     REAL m = 0;
     SetStatus(GdipGetPenMiterLimit(nativePen, &m));
     return m;
+  }
+  Status SetDashStyle(DashStyle style) { return SetStatus(GdipSetPenDashStyle(nativePen, style)); }
+  DashStyle GetDashStyle() const {
+    DashStyle d = DashStyleSolid;
+    SetStatus(GdipGetPenDashStyle(nativePen, &d));
+    return d;
+  }
+  Status SetDashPattern(const REAL* dashArray, INT count) {
+    return SetStatus(GdipSetPenDashArray(nativePen, dashArray, count));
+  }
+  INT GetDashPatternCount() const {
+    INT n = 0;
+    SetStatus(GdipGetPenDashCount(nativePen, &n));
+    return n;
+  }
+  Status GetDashPattern(REAL* dashArray, INT count) const {
+    return SetStatus(GdipGetPenDashArray(nativePen, dashArray, count));
+  }
+  Status SetDashOffset(REAL offset) { return SetStatus(GdipSetPenDashOffset(nativePen, offset)); }
+  REAL GetDashOffset() const {
+    REAL o = 0;
+    SetStatus(GdipGetPenDashOffset(nativePen, &o));
+    return o;
   }
   QV_GDIPLUS_STATUS_MEMBERS
 
@@ -956,6 +1016,13 @@ class ImageAttributes : public GdiplusBase {
   Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault) {
     return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, FALSE, nullptr, nullptr,
                                                        ColorMatrixFlagsDefault));
+  }
+  Status SetColorKey(const Color& colorLow, const Color& colorHigh, ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(
+        GdipSetImageAttributesColorKeys(nativeImageAttr, type, TRUE, colorLow.GetValue(), colorHigh.GetValue()));
+  }
+  Status ClearColorKey(ColorAdjustType type = ColorAdjustTypeDefault) {
+    return SetStatus(GdipSetImageAttributesColorKeys(nativeImageAttr, type, FALSE, 0, 0));
   }
   Status SetWrapMode(WrapMode wrap, const Color& color = Color(), BOOL clamp = FALSE) {
     return SetStatus(GdipSetImageAttributesWrapMode(nativeImageAttr, wrap, color.GetValue(), clamp));

@@ -123,6 +123,33 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapLockBits(GpBitmap* bitmap, GDIPCONST G
                                                    Gdiplus::PixelFormat format, Gdiplus::BitmapData* lockedBitmapData);
 QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::BitmapData* lockedBitmapData);
 
+// Metafiles: recordings into memory or into a file, drawn through the
+// Graphics that GdipGetImageGraphicsContext gives for them. A null frame
+// rectangle makes the frame the extent of what was drawn. The description
+// follows the metafile convention: application name, NUL, picture name,
+// NUL, NUL (it ends at its first pair of NULs).
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafile(HDC referenceHdc, Gdiplus::EmfType type,
+                                                   GDIPCONST GpRectF* frameRect,
+                                                   Gdiplus::MetafileFrameUnit frameUnit,
+                                                   GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileI(HDC referenceHdc, Gdiplus::EmfType type,
+                                                    GDIPCONST GpRect* frameRect,
+                                                    Gdiplus::MetafileFrameUnit frameUnit,
+                                                    GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileFileName(GDIPCONST WCHAR* fileName, HDC referenceHdc,
+                                                           Gdiplus::EmfType type, GDIPCONST GpRectF* frameRect,
+                                                           Gdiplus::MetafileFrameUnit frameUnit,
+                                                           GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileFileNameI(GDIPCONST WCHAR* fileName, HDC referenceHdc,
+                                                            Gdiplus::EmfType type, GDIPCONST GpRect* frameRect,
+                                                            Gdiplus::MetafileFrameUnit frameUnit,
+                                                            GDIPCONST WCHAR* description, GpMetafile** metafile);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetMetafileHeaderFromMetafile(GpMetafile* metafile,
+                                                                  Gdiplus::MetafileHeader* header);
+// The finished recording as an HENHMETAFILE (free it with
+// DeleteEnhMetaFile); the metafile object is left without a picture.
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetHemfFromMetafile(GpMetafile* metafile, HENHMETAFILE* hEmf);
+
 // Image attributes, image drawing and cached bitmaps.
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateImageAttributes(GpImageAttributes** imageattr);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCloneImageAttributes(GDIPCONST GpImageAttributes* imageattr,
@@ -136,6 +163,9 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesColorMatrix(GpImageAttribu
                                                                   GDIPCONST Gdiplus::ColorMatrix* colorMatrix,
                                                                   GDIPCONST Gdiplus::ColorMatrix* grayMatrix,
                                                                   Gdiplus::ColorMatrixFlags flags);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesColorKeys(GpImageAttributes* imageattr,
+                                                                Gdiplus::ColorAdjustType type, BOOL enableFlag,
+                                                                ARGB colorLow, ARGB colorHigh);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetImageAttributesWrapMode(GpImageAttributes* imageAttr, Gdiplus::WrapMode wrap,
                                                                ARGB argb, BOOL clamp);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE hpal, GpBitmap** bitmap);
@@ -194,6 +224,13 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashCap197819(GpPen* pen, GpDashCap da
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenStartCap(GpPen* pen, GpLineCap* startCap);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenEndCap(GpPen* pen, GpLineCap* endCap);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashCap197819(GpPen* pen, GpDashCap* dashCap);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashStyle(GpPen* pen, GpDashStyle dashstyle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashStyle(GpPen* pen, GpDashStyle* dashstyle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashOffset(GpPen* pen, REAL offset);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashOffset(GpPen* pen, REAL* offset);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashCount(GpPen* pen, INT* count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenDashArray(GpPen* pen, GDIPCONST REAL* dash, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenDashArray(GpPen* pen, REAL* dash, INT count);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenLineJoin(GpPen* pen, GpLineJoin lineJoin);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetPenLineJoin(GpPen* pen, GpLineJoin* lineJoin);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit);
@@ -512,11 +549,18 @@ using ::GdipBitmapGetPixel;
 using ::GdipBitmapSetPixel;
 using ::GdipBitmapLockBits;
 using ::GdipBitmapUnlockBits;
+using ::GdipRecordMetafile;
+using ::GdipRecordMetafileI;
+using ::GdipRecordMetafileFileName;
+using ::GdipRecordMetafileFileNameI;
+using ::GdipGetMetafileHeaderFromMetafile;
+using ::GdipGetHemfFromMetafile;
 using ::GdipCreateImageAttributes;
 using ::GdipCloneImageAttributes;
 using ::GdipResetImageAttributes;
 using ::GdipSetImageAttributesRemapTable;
 using ::GdipSetImageAttributesColorMatrix;
+using ::GdipSetImageAttributesColorKeys;
 using ::GdipSetImageAttributesWrapMode;
 using ::GdipCreateBitmapFromHBITMAP;
 using ::GdipCloneBitmapAreaI;
@@ -548,6 +592,13 @@ using ::GdipSetPenDashCap197819;
 using ::GdipGetPenStartCap;
 using ::GdipGetPenEndCap;
 using ::GdipGetPenDashCap197819;
+using ::GdipSetPenDashStyle;
+using ::GdipGetPenDashStyle;
+using ::GdipSetPenDashOffset;
+using ::GdipGetPenDashOffset;
+using ::GdipGetPenDashCount;
+using ::GdipSetPenDashArray;
+using ::GdipGetPenDashArray;
 using ::GdipSetPenLineJoin;
 using ::GdipGetPenLineJoin;
 using ::GdipSetPenMiterLimit;

@@ -353,6 +353,46 @@ enum ImageType : INT {
   ImageTypeMetafile = 2,
 };
 
+enum MetafileType : INT {
+  MetafileTypeInvalid = 0,
+  MetafileTypeWmf = 1,
+  MetafileTypeWmfPlaceable = 2,
+  MetafileTypeEmf = 3,
+  MetafileTypeEmfPlusOnly = 4,
+  MetafileTypeEmfPlusDual = 5,
+};
+
+// The fixed part of an enhanced metafile's header record (88 bytes).
+struct ENHMETAHEADER3 {
+  DWORD iType;
+  DWORD nSize;
+  RECTL rclBounds;  // device pixels drawn, inclusive
+  RECTL rclFrame;   // picture frame, 0.01 mm, inclusive
+  DWORD dSignature;
+  DWORD nVersion;
+  DWORD nBytes;
+  DWORD nRecords;
+  WORD nHandles;
+  WORD sReserved;
+  DWORD nDescription;
+  DWORD offDescription;
+  DWORD nPalEntries;
+  SIZEL szlDevice;       // reference device, pixels
+  SIZEL szlMillimeters;  // reference device, millimetres
+};
+
+#pragma pack(push, 2)
+struct METAHEADER {
+  WORD mtType;
+  WORD mtHeaderSize;
+  WORD mtVersion;
+  DWORD mtSize;
+  WORD mtNoObjects;
+  DWORD mtMaxRecord;
+  WORD mtNoParameters;
+};
+#pragma pack(pop)
+
 enum ImageLockMode : INT {
   ImageLockModeRead = 0x0001,
   ImageLockModeWrite = 0x0002,
@@ -495,6 +535,50 @@ class BitmapData {
   Gdiplus::PixelFormat PixelFormat;
   void* Scan0;
   UINT_PTR Reserved;
+};
+
+// What GdipGetMetafileHeaderFromMetafile reports of a metafile.
+class MetafileHeader {
+ public:
+  MetafileType Type;
+  UINT Size;          // bytes of the whole metafile
+  UINT Version;       // the EMF+ version, or the EMF version when GDI-only
+  UINT EmfPlusFlags;  // 1: the reference device was a display
+  REAL DpiX;
+  REAL DpiY;
+  INT X;  // the frame in device pixels at DpiX, DpiY
+  INT Y;
+  INT Width;
+  INT Height;
+  union {
+    METAHEADER WmfHeader;
+    ENHMETAHEADER3 EmfHeader;
+  };
+  INT EmfPlusHeaderSize;  // bytes of the EMF+ header record; 0 when GDI-only
+  INT LogicalDpiX;        // the reference device's resolution
+  INT LogicalDpiY;
+
+  MetafileType GetType() const { return Type; }
+  UINT GetMetafileSize() const { return Size; }
+  UINT GetVersion() const { return Version; }
+  UINT GetEmfPlusFlags() const { return EmfPlusFlags; }
+  REAL GetDpiX() const { return DpiX; }
+  REAL GetDpiY() const { return DpiY; }
+  void GetBounds(Rect* rect) const {
+    rect->X = X;
+    rect->Y = Y;
+    rect->Width = Width;
+    rect->Height = Height;
+  }
+  BOOL IsWmf() const { return Type == MetafileTypeWmf || Type == MetafileTypeWmfPlaceable; }
+  BOOL IsWmfPlaceable() const { return Type == MetafileTypeWmfPlaceable; }
+  BOOL IsEmf() const { return Type == MetafileTypeEmf; }
+  BOOL IsEmfOrEmfPlus() const { return Type >= MetafileTypeEmf; }
+  BOOL IsEmfPlus() const { return Type >= MetafileTypeEmfPlusOnly; }
+  BOOL IsEmfPlusDual() const { return Type == MetafileTypeEmfPlusDual; }
+  BOOL IsEmfPlusOnly() const { return Type == MetafileTypeEmfPlusOnly; }
+  BOOL IsDisplay() const { return IsEmfPlus() && (EmfPlusFlags & 1) != 0; }
+  const ENHMETAHEADER3* GetEmfHeader() const { return IsEmfOrEmfPlus() ? &EmfHeader : nullptr; }
 };
 
 }  // namespace Gdiplus

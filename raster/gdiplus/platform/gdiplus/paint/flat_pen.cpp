@@ -1,5 +1,8 @@
-// Flat API: solid pens, their width, colour, unit, caps, join and miter
-// limit. Every setter checks all its arguments before it changes anything.
+// Flat API: solid pens, their width, colour, unit, caps, join, miter
+// limit and dashes. Every setter checks all its arguments before it changes anything.
+#include <algorithm>
+#include <vector>
+
 #include "core/flat_support.h"
 #include "paint/pen_copy.h"
 #include "core/failure.h"
@@ -33,6 +36,25 @@ GpStatus checkLineCap(GpLineCap c) {
   if ((v >= Gdiplus::LineCapNoAnchor && v <= Gdiplus::LineCapArrowAnchor) || v == Gdiplus::LineCapCustom)
     return qv::fail(Gdiplus::NotImplemented);
   return qv::fail(InvalidParameter);
+}
+
+// Custom patterns longer than this are refused: no real pattern needs more.
+constexpr INT kMaxDashEntries = 1 << 12;
+
+// The published patterns of the preset styles, in pen widths.
+std::vector<float> presetPattern(GpDashStyle style) {
+  switch (style) {
+    case Gdiplus::DashStyleDash:
+      return {3, 1};
+    case Gdiplus::DashStyleDot:
+      return {1, 1};
+    case Gdiplus::DashStyleDashDot:
+      return {3, 1, 1, 1};
+    case Gdiplus::DashStyleDashDotDot:
+      return {3, 1, 1, 1, 1, 1};
+    default:
+      return {};
+  }
 }
 
 float boundedMiterLimit(REAL limit) { return limit < 1.0f ? 1.0f : limit; }
@@ -183,6 +205,60 @@ GpStatus WINGDIPAPI GdipSetPenMiterLimit(GpPen* pen, REAL miterLimit) {
 
 GpStatus WINGDIPAPI GdipGetPenMiterLimit(GpPen* pen, REAL* miterLimit) {
   return readPen(pen, miterLimit, [](PenObject& p) { return p.miterLimit; });
+}
+
+// A preset style brings its pattern; Custom keeps the pattern last set
+// (a custom array or the last preset's).
+GpStatus WINGDIPAPI GdipSetPenDashStyle(GpPen* pen, GpDashStyle dashstyle) {
+  return withPen(pen, [&](PenObject& p) {
+    if (int(dashstyle) < Gdiplus::DashStyleSolid || int(dashstyle) > Gdiplus::DashStyleCustom)
+      return qv::fail(InvalidParameter);
+    if (dashstyle != Gdiplus::DashStyleCustom) p.dashPattern = presetPattern(dashstyle);
+    p.dashStyle = dashstyle;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetPenDashStyle(GpPen* pen, GpDashStyle* dashstyle) {
+  return readPen(pen, dashstyle, [](PenObject& p) { return p.dashStyle; });
+}
+
+GpStatus WINGDIPAPI GdipSetPenDashOffset(GpPen* pen, REAL offset) {
+  return withPen(pen, [&](PenObject& p) {
+    if (!isFiniteNumber(offset)) return qv::fail(InvalidParameter);
+    p.dashOffset = offset;
+    return Ok;
+  });
+}
+
+GpStatus WINGDIPAPI GdipGetPenDashOffset(GpPen* pen, REAL* offset) {
+  return readPen(pen, offset, [](PenObject& p) { return p.dashOffset; });
+}
+
+GpStatus WINGDIPAPI GdipGetPenDashCount(GpPen* pen, INT* count) {
+  return readPen(pen, count, [](PenObject& p) { return INT(p.dashPattern.size()); });
+}
+
+// Every length must be a positive finite number; the pen becomes Custom.
+GpStatus WINGDIPAPI GdipSetPenDashArray(GpPen* pen, GDIPCONST REAL* dash, INT count) {
+  return withPen(pen, [&](PenObject& p) {
+    if (!dash || count <= 0 || count > kMaxDashEntries) return qv::fail(InvalidParameter);
+    for (INT i = 0; i < count; ++i)
+      if (!isFiniteNumber(dash[i]) || !(dash[i] > 0)) return qv::fail(InvalidParameter);
+    p.dashPattern.assign(dash, dash + count);
+    p.dashStyle = Gdiplus::DashStyleCustom;
+    return Ok;
+  });
+}
+
+// Copies the first count lengths of the pattern; asking for more than it
+// has is refused.
+GpStatus WINGDIPAPI GdipGetPenDashArray(GpPen* pen, REAL* dash, INT count) {
+  return withPen(pen, [&](PenObject& p) {
+    if (!dash || count <= 0 || size_t(count) > p.dashPattern.size()) return qv::fail(InvalidParameter);
+    std::copy(p.dashPattern.begin(), p.dashPattern.begin() + count, dash);
+    return Ok;
+  });
 }
 
 }  // extern "C"

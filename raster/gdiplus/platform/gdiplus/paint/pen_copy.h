@@ -17,6 +17,8 @@ inline void copyPenSettings(const PenObject& from, PenObject& to) {
   to.lineJoin = from.lineJoin;
   to.miterLimit = from.miterLimit;
   to.dashStyle = from.dashStyle;
+  to.dashPattern = from.dashPattern;
+  to.dashOffset = from.dashOffset;
   to.alignment = from.alignment;
 }
 

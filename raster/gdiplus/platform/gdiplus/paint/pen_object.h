@@ -1,6 +1,8 @@
 // The native object behind GpPen.
 #pragma once
 
+#include <vector>
+
 #include "common/object.h"
 #include "gdiplustypes.h"
 
@@ -21,6 +23,10 @@ class PenObject : public Object {
   Gdiplus::LineJoin lineJoin = Gdiplus::LineJoinMiter;
   float miterLimit = 10.0f;  // below 1 is raised to 1
   Gdiplus::DashStyle dashStyle = Gdiplus::DashStyleSolid;
+  // Dash and gap lengths in pen widths, dash first; empty draws solid. A
+  // preset style sets its own pattern here.
+  std::vector<float> dashPattern;
+  float dashOffset = 0;  // in pen widths, into the pattern at each figure's start
   Gdiplus::PenAlignment alignment = Gdiplus::PenAlignmentCenter;
 };
 

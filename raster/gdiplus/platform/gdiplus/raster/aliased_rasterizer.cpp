@@ -9,6 +9,7 @@ void AliasedRasterizer::reset(const PixelBox& box) {
   box_ = box;
   edges_.clear();
   spans_.clear();
+  steps_ = 0;
   spans_.reserve(64);
 }
 
@@ -36,41 +37,96 @@ void AliasedRasterizer::addEdge(const PointD& a, const PointD& b, uint32_t group
   edges_.push_back({t.x, t.y, slope, int32_t(top), int32_t(bottom), down ? 1 : -1, group});
 }
 
-// Crossings of row y inside the box (with a pixel to spare) into
-// crossings_, sorted. Crossings left of the box only set the winding the
-// row enters the box with (into *before, or per group into winding_ when
-// `groups`); those right of it cannot change a pixel of the box. So a
+void AliasedRasterizer::bucketByTop() {
+  int32_t first = edges_.front().top, last = first;
+  for (const Edge& e : edges_) {
+    first = std::min(first, e.top);
+    last = std::max(last, e.top);
+  }
+  steps_ += edges_.size();
+  const uint64_t rows = uint64_t(int64_t(last) - first) + 1;
+  if (rows > 4 * uint64_t(edges_.size()) + 1024) {
+    // Few edges over very many rows (a region's infinite box): sorted.
+    std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+    return;
+  }
+  // Counting sort by top row.
+  rowStarts_.assign(size_t(rows) + 1, 0);
+  for (const Edge& e : edges_) rowStarts_[size_t(e.top - first) + 1]++;
+  for (size_t r = 0; r < rows; ++r) rowStarts_[r + 1] += rowStarts_[r];
+  bucketed_.resize(edges_.size());
+  for (const Edge& e : edges_) bucketed_[rowStarts_[size_t(e.top - first)]++] = e;
+  edges_.swap(bucketed_);
+}
+
+void AliasedRasterizer::order() {
+  // Insertion sort while the crossings are nearly in order (the usual case:
+  // last row's order, where edges rarely pass each other); past a budget of
+  // moves, a full sort, so no row costs more than n log n.
+  const size_t n = active_.size();
+  uint64_t budget = uint64_t(n) + 16;
+  for (size_t i = 1; i < n; ++i) {
+    if (!(active_[i].x < active_[i - 1].x)) continue;
+    Active c = active_[i];
+    size_t j = i;
+    for (; j > 0 && active_[j - 1].x > c.x && budget; --j, --budget) active_[j] = active_[j - 1];
+    active_[j] = c;
+    if (!budget) {
+      uint64_t compared = 0;
+      std::sort(active_.begin(), active_.end(), [&compared](const Active& a, const Active& b) {
+        ++compared;
+        return a.x < b.x;
+      });
+      steps_ += compared;
+      return;
+    }
+  }
+  steps_ += uint64_t(n) + 16 - budget;
+}
+
+// The edges starting on row y join the active ones: sorted among
+// themselves, then merged in.
+void AliasedRasterizer::admit(int32_t y, size_t* next) {
+  entering_.clear();
+  for (; *next < edges_.size() && edges_[*next].top == y; ++*next)
+    entering_.push_back({crossingOf(edges_[*next], y), uint32_t(*next)});
+  if (entering_.empty()) return;
+  uint64_t compared = 0;
+  auto byX = [&compared](const Active& a, const Active& b) {
+    ++compared;
+    return a.x < b.x;
+  };
+  std::sort(entering_.begin(), entering_.end(), byX);
+  if (active_.empty()) {
+    active_.swap(entering_);
+  } else {
+    merged_.resize(active_.size() + entering_.size());
+    std::merge(active_.begin(), active_.end(), entering_.begin(), entering_.end(), merged_.begin(), byX);
+    active_.swap(merged_);
+  }
+  steps_ += compared + active_.size();
+}
+
+// The ordered crossings of the current row inside the box (with a pixel to
+// spare) into crossings_. Crossings left of the box only set the winding
+// the row enters the box with (into *before, or per group into winding_
+// when `groups`); those right of it cannot change a pixel of the box. So a
 // narrow box costs a step per edge and row, whatever the shape's width.
-void AliasedRasterizer::crossingsOf(int32_t y, bool groups, int32_t* before) {
+void AliasedRasterizer::crossingsOf(bool groups, int32_t* before) {
   spans_.clear();
   crossings_.clear();
   *before = 0;
   const double lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
-  // The active edges stay in the order of their crossings, which changes
-  // little from row to row: insertion sort is about one step per edge.
-  activeX_.resize(active_.size());
-  for (size_t i = 0; i < active_.size(); ++i) {
-    const uint32_t e = active_[i];
-    const double x = crossingOf(edges_[e], y);
-    size_t j = i;
-    for (; j > 0 && activeX_[j - 1] > x; --j) {
-      activeX_[j] = activeX_[j - 1];
-      active_[j] = active_[j - 1];
-    }
-    activeX_[j] = x;
-    active_[j] = e;
-  }
   steady_ = true;
-  for (size_t i = 0; i < active_.size(); ++i) {
-    const Edge& edge = edges_[active_[i]];
-    const double x = activeX_[i];
-    if (x < lo) {
+  for (const Active& a : active_) {
+    const Edge& edge = edges_[a.edge];
+    if (a.x < lo) {
       if (groups)
         winding_[edge.group] += edge.dir;
       else
         *before += edge.dir;
-    } else if (x <= hi) {
-      crossings_.push_back({x, edge.dir, edge.group});
+    } else if (a.x <= hi) {
+      crossings_.push_back({a.x, edge.dir, edge.group});
       if (edge.slope != 0) steady_ = false;
     }
   }
@@ -83,8 +139,8 @@ int32_t AliasedRasterizer::alikeUntil(int32_t y, size_t next) const {
   double limit = box_.y1;
   if (next < edges_.size()) limit = std::min(limit, double(edges_[next].top));
   const double lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
-  for (uint32_t i : active_) {
-    const Edge& e = edges_[i];
+  for (const Active& a : active_) {
+    const Edge& e = edges_[a.edge];
     limit = std::min(limit, double(e.bottom));
     if (e.slope == 0) continue;
     const double x = crossingOf(e, y);
@@ -115,9 +171,9 @@ bool insideBy(FillRule rule, int32_t winding) {
 
 }  // namespace
 
-void AliasedRasterizer::row(int32_t y, FillRule rule) {
+void AliasedRasterizer::row(FillRule rule) {
   int32_t winding = 0;
-  crossingsOf(y, false, &winding);
+  crossingsOf(false, &winding);
   // Inside on entering the box: the span starts at its left edge.
   double enter = double(box_.x0) - 1;
   for (const Crossing& c : crossings_) {
@@ -135,10 +191,10 @@ void AliasedRasterizer::row(int32_t y, FillRule rule) {
 // A pixel of the union is one whose centre lies inside some group: the
 // union of the groups' half-open intervals, so the spans are exactly those
 // the groups would paint one by one.
-void AliasedRasterizer::rowUnion(int32_t y, const std::vector<FillRule>& rules) {
+void AliasedRasterizer::rowUnion(const std::vector<FillRule>& rules) {
   std::fill(winding_.begin(), winding_.end(), 0);
   int32_t unused = 0;
-  crossingsOf(y, true, &unused);
+  crossingsOf(true, &unused);
   uint32_t insideGroups = 0;
   for (size_t g = 0; g < rules.size(); ++g) insideGroups += insideBy(rules[g], winding_[g]) ? 1 : 0;
   double enter = double(box_.x0) - 1;
@@ -160,7 +216,11 @@ void AliasedRasterizer::rowUnion(int32_t y, const std::vector<FillRule>& rules) 
 void AliasedRasterizer::trim() {
   if (edges_.capacity() > (size_t(1) << 16)) {
     std::vector<Edge>().swap(edges_);
-    std::vector<uint32_t>().swap(active_);
+    std::vector<Edge>().swap(bucketed_);
+    std::vector<uint32_t>().swap(rowStarts_);
+    std::vector<Active>().swap(active_);
+    std::vector<Active>().swap(entering_);
+    std::vector<Active>().swap(merged_);
     std::vector<Crossing>().swap(crossings_);
   }
   if (spans_.capacity() > (size_t(1) << 16)) std::vector<Span>().swap(spans_);

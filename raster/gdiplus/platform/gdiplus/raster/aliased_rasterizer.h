@@ -30,6 +30,11 @@ inline void centreSpan(double a, double b, int32_t lo, int32_t hi, int32_t* x0, 
   *x1 = column(b);
 }
 
+// Edges are bucketed by their first row; the edges crossing the current
+// row are kept in crossing order from row to row, so a row costs its
+// crossings, plus the few moves where edges pass each other (a row where
+// many do is sorted outright), plus sorting the edges that start on it and
+// merging them in.
 class AliasedRasterizer {
  public:
   // Starts a shape wanted inside box (device pixels).
@@ -54,6 +59,9 @@ class AliasedRasterizer {
   // as alike count once): the work of scan conversion, which callers may
   // read to bound it.
   uint64_t rowsSwept() const { return rowsSwept_; }
+  // Crossings placed and moved while ordering them, since reset (for tests
+  // of how the cost grows).
+  uint64_t crossingSteps() const { return steps_; }
 
  private:
   struct Edge {
@@ -67,57 +75,69 @@ class AliasedRasterizer {
     int32_t dir;
     uint32_t group;
   };
+  struct Active {
+    double x;  // on the current row
+    uint32_t edge;
+  };
   void addEdge(const PointD& a, const PointD& b, uint32_t group);
   double crossingOf(const Edge& e, int32_t y) const { return e.x0 + (double(y) - e.y0) * e.slope; }
-  void crossingsOf(int32_t y, bool groups, int32_t* before);
+  void bucketByTop();
+  void order();
+  void admit(int32_t y, size_t* next);
+  void crossingsOf(bool groups, int32_t* before);
   int32_t alikeUntil(int32_t y, size_t next) const;
   void addSpan(double enter, double exit);
-  void row(int32_t y, FillRule rule);
-  void rowUnion(int32_t y, const std::vector<FillRule>& rules);
+  void row(FillRule rule);
+  void rowUnion(const std::vector<FillRule>& rules);
   template <class Row, class Sink>
   void sweepRows(Row&& row, Sink&& sink);
 
   PixelBox box_;
-  std::vector<Edge> edges_;
-  std::vector<uint32_t> active_;  // kept in the order of their crossings
-  std::vector<double> activeX_;   // the crossings of the current row
-  bool steady_ = false;           // no slanted edge meets the box this row
+  std::vector<Edge> edges_, bucketed_;
+  std::vector<uint32_t> rowStarts_;
+  std::vector<Active> active_;  // kept in the order of their crossings
+  std::vector<Active> entering_, merged_;
+  bool steady_ = false;  // no slanted edge meets the box this row
   std::vector<Crossing> crossings_;
   std::vector<Span> spans_;
   std::vector<int32_t> winding_;  // per group, for sweepUnion
   uint64_t rowsSwept_ = 0;
+  uint64_t steps_ = 0;
 };
 
 template <class Sink>
 void AliasedRasterizer::sweep(FillRule rule, Sink&& sink) {
-  sweepRows([&](int32_t y) { row(y, rule); }, sink);
+  sweepRows([&] { row(rule); }, sink);
 }
 
 template <class Sink>
 void AliasedRasterizer::sweepUnion(const std::vector<FillRule>& rules, Sink&& sink) {
   winding_.assign(rules.size(), 0);
-  sweepRows([&](int32_t y) { rowUnion(y, rules); }, sink);
+  sweepRows([&] { rowUnion(rules); }, sink);
 }
 
 template <class Row, class Sink>
 void AliasedRasterizer::sweepRows(Row&& row, Sink&& sink) {
   if (edges_.empty()) return;
-  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.top < b.top; });
+  bucketByTop();
   active_.clear();
   size_t next = 0;
   int32_t y = edges_.front().top;
   while (next < edges_.size() || !active_.empty()) {
     if (active_.empty() && edges_[next].top > y) y = edges_[next].top;
-    while (next < edges_.size() && edges_[next].top == y) active_.push_back(uint32_t(next++));
-    row(y);
+    for (Active& a : active_) a.x = crossingOf(edges_[a.edge], y);
+    steps_ += active_.size();
+    order();
+    admit(y, &next);
+    row();
     ++rowsSwept_;
     const int32_t until = steady_ ? alikeUntil(y, next) : y + 1;
     if (!spans_.empty()) sink(y, until - y, spans_.data(), spans_.size());
     y = until;
     // Edges whose last row was this one leave.
     size_t keep = 0;
-    for (uint32_t e : active_)
-      if (edges_[e].bottom > y) active_[keep++] = e;
+    for (const Active& a : active_)
+      if (edges_[a.edge].bottom > y) active_[keep++] = a;
     active_.resize(keep);
   }
 }

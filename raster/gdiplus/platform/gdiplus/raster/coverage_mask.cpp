@@ -61,9 +61,12 @@ Status rasterizeMask(Contours& shape, FillRule rule, int32_t maxSide, CoverageMa
 
 namespace {
 
-// The row being composited; kept grown for the thread.
+// The row being composited, and the masks by first row and those on the
+// current row; kept grown for the thread.
 struct MaskRows {
   std::vector<uint8_t> row;
+  std::vector<uint32_t> byTop, active;
+  uint64_t visits = 0;
 };
 
 MaskRows& maskRows() {
@@ -72,6 +75,8 @@ MaskRows& maskRows() {
 }
 
 }  // namespace
+
+uint64_t maskRowVisits() { return maskRows().visits; }
 
 Status fillMasks(const PlacedMask* masks, size_t count, const Paint& paint, const Target& target) {
   // The masks' pixels, as bounds a fill of their shapes would have had.
@@ -101,12 +106,33 @@ Status fillMasks(const PlacedMask* masks, size_t count, const Paint& paint, cons
   uint8_t* row = mr.row.data();  // zero outside the part in use
   Blitter blitter(target, *f.kernels, paint, sc.clip, sc.colors.data());
 
+  // Masks join the rows from their first one on and leave after their
+  // last, so a row visits only the masks on it: a long run turned off the
+  // horizontal costs its glyphs' rows, not its rows times its glyphs.
+  std::vector<uint32_t>& byTop = mr.byTop;
+  std::vector<uint32_t>& active = mr.active;
+  byTop.clear();
+  active.clear();
+  for (size_t i = 0; i < count; ++i)
+    if (masks[i].mask->width && masks[i].mask->height) byTop.push_back(uint32_t(i));
+  auto topOf = [masks](uint32_t i) { return masks[i].y + masks[i].mask->y0; };
+  std::sort(byTop.begin(), byTop.end(), [&](uint32_t a, uint32_t b) { return topOf(a) < topOf(b); });
+  size_t next = 0;
   for (int32_t y = box.y0; y < box.y1; ++y) {
+    if (active.empty()) {
+      if (next == byTop.size()) break;
+      y = std::max(y, topOf(byTop[next]));
+      if (y >= box.y1) break;
+    }
+    for (; next < byTop.size() && topOf(byTop[next]) <= y; ++next) active.push_back(byTop[next]);
     int32_t lo = INT32_MAX, hi = INT32_MIN;
-    for (size_t i = 0; i < count; ++i) {
+    size_t keep = 0;
+    for (uint32_t i : active) {
       const CoverageMask& m = *masks[i].mask;
       const int32_t my = masks[i].y + m.y0;
-      if (y < my || y >= my + m.height) continue;
+      ++mr.visits;
+      if (y >= my + m.height) continue;  // past its last row: leaves
+      active[keep++] = i;
       const int32_t mx = masks[i].x + m.x0;
       const int32_t a = std::max(mx, box.x0), b = std::min(mx + m.width, box.x1);
       if (a >= b) continue;
@@ -128,6 +154,7 @@ Status fillMasks(const PlacedMask* masks, size_t count, const Paint& paint, cons
       lo = std::min(lo, a);
       hi = std::max(hi, b);
     }
+    active.resize(keep);
     if (lo >= hi) continue;
     // One span over the row's part in use: the loops skip pixels without
     // coverage.

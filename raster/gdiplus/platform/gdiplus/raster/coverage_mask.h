@@ -39,4 +39,8 @@ struct PlacedMask {
 // where their shapes do not overlap. Offsets stay within +-2^30.
 Gdiplus::Status fillMasks(const PlacedMask* masks, size_t count, const Paint& paint, const Target& target);
 
+// Rows of masks this thread's fillMasks calls have composited so far (for
+// tests of how the cost grows).
+uint64_t maskRowVisits();
+
 }  // namespace qv::raster

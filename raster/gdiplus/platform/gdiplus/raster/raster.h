@@ -71,6 +71,13 @@ struct StrokeStyle {
   Gdiplus::LineCap endCap = Gdiplus::LineCapFlat;
   Gdiplus::LineJoin join = Gdiplus::LineJoinMiter;
   double miterLimit = 10;  // raised to 1 when below
+  // Dashes: the pattern in pen widths (the pen's own array, which outlives
+  // the drawing call), none for a solid line; offset in pen widths.
+  const float* dashes = nullptr;
+  size_t dashCount = 0;
+  double dashOffset = 0;
+  Gdiplus::DashCap dashCap = Gdiplus::DashCapFlat;
+  bool dashed() const { return dashCount > 0; }
 };
 
 // Appends to outline the closed polygons (device space, to be filled
@@ -78,6 +85,9 @@ struct StrokeStyle {
 // which leaves the pen alone, then stroked, then mapped by toDevice, which
 // scales and shapes the pen; a pen narrower than one device pixel strokes
 // one pixel wide. tolerance is the flattening tolerance in device pixels.
+// A dashed style strokes each dash, the pattern scaled by the pen's width
+// in the space it is stroked in; dashes take the dash cap except at the
+// ends of open figures, which take the line caps.
 Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const StrokeStyle& style,
                               const Matrix2D& toDevice, double tolerance, Contours* outline);
 

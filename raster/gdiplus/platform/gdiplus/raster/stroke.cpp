@@ -2,7 +2,9 @@
 // outline mapped to the device.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "raster/dasher.h"
 #include "raster/fill_internal.h"
 #include "raster/pen_space.h"
 #include "raster/raster.h"
@@ -16,6 +18,10 @@ namespace {
 // Round joins and caps of a pen this many pen units wide times the
 // approximation scale get a few thousand vertices per circle at most.
 constexpr double kMaxArcDetail = 2e6;
+
+// A stroke with more dashes than this is drawn solid: its dashes would be
+// far finer than its pixels.
+constexpr size_t kMaxDashes = size_t(1) << 22;
 
 // Widened paths hold float points. The outline is rounded to float where
 // it is computed, so that filling a widened path paints what stroking the
@@ -42,7 +48,17 @@ Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const S
   // Arcs within half the flattening tolerance on the device.
   double approximation = std::min(stretch * 0.25 / tolerance, kMaxArcDetail / ps.width);
   const size_t first = outline->points.size();
-  strokeFigures(*centre, penStyle, approximation, outline);
+  if (style.dashed()) {
+    ScratchContours dashes;
+    thread_local std::vector<uint8_t> ends;
+    ends.clear();
+    if (dashFigures(*centre, style.dashes, style.dashCount, ps.width, style.dashOffset, kMaxDashes, &*dashes, &ends))
+      strokeFigures(*dashes, penStyle, approximation, outline, ends.data());
+    else
+      strokeFigures(*centre, penStyle, approximation, outline);
+  } else {
+    strokeFigures(*centre, penStyle, approximation, outline);
+  }
   for (size_t i = first; i < outline->points.size(); ++i) {
     PointD& p = outline->points[i];
     ps.toDevice.apply(asFloat(p.x), asFloat(p.y), &p.x, &p.y);

@@ -1,5 +1,7 @@
 #include "raster/stroker.h"
 
+#include "raster/dasher.h"
+
 #include <agg_math_stroke.h>
 #include <agg_vertex_sequence.h>
 
@@ -55,6 +57,17 @@ CapShape capShape(Gdiplus::LineCap cap) {
   }
 }
 
+CapShape dashCapShape(Gdiplus::DashCap cap) {
+  switch (cap) {
+    case Gdiplus::DashCapRound:
+      return CapShape::Round;
+    case Gdiplus::DashCapTriangle:
+      return CapShape::Triangle;
+    default:
+      return CapShape::Flat;
+  }
+}
+
 agg::line_join_e joinOf(Gdiplus::LineJoin join) {
   switch (join) {
     case Gdiplus::LineJoinBevel:
@@ -71,13 +84,26 @@ agg::line_join_e joinOf(Gdiplus::LineJoin join) {
 class FigureStroker {
  public:
   FigureStroker(const StrokeStyle& style, double approximationScale, Contours* out)
-      : start_(capShape(style.startCap)), end_(capShape(style.endCap)), halfWidth_(style.width / 2), sink_(out) {
+      : lineStart_(capShape(style.startCap)),
+        lineEnd_(capShape(style.endCap)),
+        dash_(dashCapShape(style.dashCap)),
+        start_(lineStart_),
+        end_(lineEnd_),
+        halfWidth_(style.width / 2),
+        sink_(out) {
     math_.width(style.width);
     math_.line_join(joinOf(style.join));
     // Limits too large to matter are bounded, so that a miter of an
     // almost reversed path stays near the drawing.
     math_.miter_limit(std::min(std::max(style.miterLimit, 1.0), 1e4));
     math_.approximation_scale(approximationScale);
+  }
+
+  // Caps of the next figure: a dash's ends take the dash cap unless they
+  // are the path's own ends.
+  void ends(uint8_t set) {
+    start_ = set & kDashAtFigureStart ? lineStart_ : dash_;
+    end_ = set & kDashAtFigureEnd ? lineEnd_ : dash_;
   }
 
   void stroke(const Contours& centre, const Contours::Figure& f) {
@@ -128,7 +154,7 @@ class FigureStroker {
     math_.calc_cap(sink_, v0, v1, len);
   }
 
-  CapShape start_, end_;
+  CapShape lineStart_, lineEnd_, dash_, start_, end_;
   double halfWidth_;
   OutlineSink sink_;
   Math math_;
@@ -137,9 +163,13 @@ class FigureStroker {
 
 }  // namespace
 
-void strokeFigures(const Contours& centre, const StrokeStyle& style, double approximationScale, Contours* out) {
+void strokeFigures(const Contours& centre, const StrokeStyle& style, double approximationScale, Contours* out,
+                   const uint8_t* ends) {
   FigureStroker stroker(style, approximationScale, out);
-  for (const Contours::Figure& f : centre.figures) stroker.stroke(centre, f);
+  for (size_t i = 0; i < centre.figures.size(); ++i) {
+    if (ends) stroker.ends(ends[i]);
+    stroker.stroke(centre, centre.figures[i]);
+  }
 }
 
 }  // namespace qv::raster

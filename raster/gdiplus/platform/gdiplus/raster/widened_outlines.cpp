@@ -95,6 +95,8 @@ void appendPolygons(const Contours& outline, std::vector<Gdiplus::PointF>& point
 
 bool widenPieces(const OutlineRun& run, const StrokeStyle& style, double tolerance, OutlineRun& out) {
   out.pieces.clear();
+  // Dashes run along the whole path, not one glyph at a time.
+  if (style.dashed()) return false;
   out.pieces.reserve(run.pieces.size());
   for (const OutlinePiece& piece : run.pieces) {
     WidenedRef w = widenedOf(piece, style, tolerance);

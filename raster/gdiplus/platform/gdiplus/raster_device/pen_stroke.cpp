@@ -14,6 +14,12 @@ raster::StrokeStyle strokeStyleOf(const PenObject& pen) {
   s.endCap = pen.endCap;
   s.join = pen.lineJoin;
   s.miterLimit = pen.miterLimit;
+  if (pen.dashStyle != Gdiplus::DashStyleSolid && !pen.dashPattern.empty()) {
+    s.dashes = pen.dashPattern.data();
+    s.dashCount = pen.dashPattern.size();
+    s.dashOffset = pen.dashOffset;
+    s.dashCap = pen.dashCap;
+  }
   return s;
 }
 

@@ -115,7 +115,8 @@ struct Prepared {
 // pixels as adjusting the source first for opaque pixels, and the source
 // is not copied. Translucent pixels may differ by one unit of alpha.
 bool isOpacityOnly(const ImageAttributesObject::Adjust& a, uint32_t* alpha) {
-  if ((a.remapEnabled && !a.remap.empty()) || !a.matrixEnabled || a.flags != Gdiplus::ColorMatrixFlagsDefault)
+  if ((a.remapEnabled && !a.remap.empty()) || a.keyEnabled || !a.matrixEnabled ||
+      a.flags != Gdiplus::ColorMatrixFlagsDefault)
     return false;
   const Gdiplus::ColorMatrix& m = a.matrix;
   for (int r = 0; r < 5; ++r)

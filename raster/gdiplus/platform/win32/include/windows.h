@@ -67,6 +67,7 @@ QV_DECLARE_HANDLE(HBITMAP);
 QV_DECLARE_HANDLE(HINSTANCE);
 QV_DECLARE_HANDLE(HPALETTE);
 QV_DECLARE_HANDLE(HWND);
+QV_DECLARE_HANDLE(HENHMETAFILE);
 typedef HINSTANCE HMODULE;
 
 #ifndef TRUE
@@ -93,6 +94,8 @@ typedef struct tagSIZE {
   LONG cx;
   LONG cy;
 } SIZE, *LPSIZE;
+typedef RECT RECTL;
+typedef SIZE SIZEL;
 
 // Regions as GetRegionData lays them out.
 #define RDH_RECTANGLES 1
@@ -259,6 +262,13 @@ QV_WIN32_API HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, 
                                          const void* lpBits);
 QV_WIN32_API int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv);
 QV_WIN32_API BOOL WINAPI DeleteObject(HGDIOBJ ho);
+
+// Enhanced metafiles: a handle holding a finished recording's bytes
+// (GdipGetHemfFromMetafile hands them out). GetEnhMetaFileBits answers the
+// size with a null buffer, copies the whole file into one at least that
+// large, and answers 0 for a smaller buffer or an unknown handle.
+QV_WIN32_API UINT WINAPI GetEnhMetaFileBits(HENHMETAFILE hEMF, UINT nSize, LPBYTE lpData);
+QV_WIN32_API BOOL WINAPI DeleteEnhMetaFile(HENHMETAFILE hmf);
 
 // Regions.
 QV_WIN32_API HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);

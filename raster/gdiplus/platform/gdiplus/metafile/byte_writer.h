@@ -1,0 +1,62 @@
+// Little-endian byte building for metafile records: fixed-width integers,
+// IEEE singles, UTF-16 units, zero padding to 4 bytes, and patching a value
+// already written (record sizes known only at the end of a record).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qv::emf {
+
+class ByteWriter {
+ public:
+  void u8(uint8_t v) { bytes_.push_back(v); }
+  void u16(uint16_t v) {
+    bytes_.push_back(uint8_t(v));
+    bytes_.push_back(uint8_t(v >> 8));
+  }
+  void u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_.push_back(uint8_t(v >> (8 * i)));
+  }
+  void i16(int16_t v) { u16(uint16_t(v)); }
+  void i32(int32_t v) { u32(uint32_t(v)); }
+  void f32(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    u32(u);
+  }
+  void raw(const void* data, size_t n) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    bytes_.insert(bytes_.end(), p, p + n);
+  }
+  void utf16(const char16_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) u16(uint16_t(s[i]));
+  }
+  void zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
+  // Zero bytes up to the next multiple of 4 of the whole buffer.
+  void pad4() { zeros((4 - bytes_.size() % 4) % 4); }
+
+  void patchU32(size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_[at + i] = uint8_t(v >> (8 * i));
+  }
+  void patchU16(size_t at, uint16_t v) {
+    bytes_[at] = uint8_t(v);
+    bytes_[at + 1] = uint8_t(v >> 8);
+  }
+
+  size_t size() const { return bytes_.size(); }
+  const uint8_t* data() const { return bytes_.data(); }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
+  std::vector<uint8_t>& bytes() { return bytes_; }
+  void clear() { bytes_.clear(); }
+  void reserve(size_t n) { bytes_.reserve(n); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+inline size_t align4(size_t n) { return (n + 3) & ~size_t(3); }
+
+}  // namespace qv::emf
