@@ -82,7 +82,8 @@ class Device {
   // which the flat call returns; the surface keeps the change.
   Gdiplus::Status stateChanged(StateChange what, const GraphicsSettings& now) { return onStateChanged(what, now); }
   // The clip was combined with a shape (now.clipSteps is that step) or
-  // reset (now.clipSteps is null); now.clip holds the resulting pixels.
+  // reset (now.clipSteps is null); now.clip holds the resulting pixels
+  // inside the window the device shows (pixelWindow).
   Gdiplus::Status clipChanged(const GraphicsSettings& now) { return onClipChanged(now); }
   // The surface saved its state under the token, or went back to the state
   // saved under it (dropping every state saved after it).
