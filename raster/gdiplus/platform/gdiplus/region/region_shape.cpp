@@ -116,18 +116,12 @@ Status regionOfBoxes(const std::vector<pixman_box32_t>& boxes, DeviceRegion* out
     out->setEmpty();
     return Ok;
   }
-  pixman_region32_t r;
-  if (!pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()))) {
-    pixman_region32_fini(&r);
+  if (boxes.size() > size_t(INT32_MAX)) return qv::fail(Gdiplus::OutOfMemory);
+  try {
+    *out = DeviceRegion::fromRects(boxes.data(), int(boxes.size()));
+  } catch (const std::bad_alloc&) {
     return qv::fail(Gdiplus::OutOfMemory);
   }
-  try {
-    *out = DeviceRegion::fromPixman(&r);
-  } catch (...) {
-    pixman_region32_fini(&r);
-    throw;
-  }
-  pixman_region32_fini(&r);
   return Ok;
 }
 
