@@ -50,8 +50,7 @@ Status unionBounds(const std::vector<std::pair<RegionShape, Matrix2D>>& operands
     }
   };
   std::vector<size_t> order(n);
-  int64_t found[4];
-  bool any = false;
+  int64_t found[4] = {0, 0, 0, 0};
   for (int side = 0; side < 4; ++side) {
     for (size_t i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -73,10 +72,12 @@ Status unionBounds(const std::vector<std::pair<RegionShape, Matrix2D>>& operands
       if (!have || r > found[side]) found[side] = r;
       have = true;
     }
-    if (!have) break;
-    any = true;
+    if (!have) {  // no operand has a pixel
+      *out = PixelBox{};
+      return Ok;
+    }
   }
-  *out = any ? PixelBox{int32_t(-found[2]), int32_t(-found[0]), int32_t(found[3]), int32_t(found[1])} : PixelBox{};
+  *out = PixelBox{int32_t(-found[2]), int32_t(-found[0]), int32_t(found[3]), int32_t(found[1])};
   return Ok;
 }
 
