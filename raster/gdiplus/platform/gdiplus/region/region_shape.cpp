@@ -571,20 +571,30 @@ class RegionEvaluator {
         Status st = Ok;
         if (n.hasSource) {
           // Under its own matrix the description gives the pixels inside
-          // the window; under another all of them are mapped.
+          // the window; under another, those that can land in it are mapped.
           if (sameMatrix(m, n.from)) return RegionEvaluator(window_).run(n.source, Matrix2D(), out);
-          DeviceRegion all;
-          st = RegionEvaluator(kReachBox).run(n.source, Matrix2D(), &all);
+          const Matrix2D t = snapped(n.toWorld.then(m));
+          DeviceRegion some;
+          st = RegionEvaluator(sourceWindow(t)).run(n.source, Matrix2D(), &some);
           if (st != Ok) return st;
-          normaliseInfinite(&all);
-          st = mapPixels(all, snapped(n.toWorld.then(m)), out);
+          normaliseInfinite(&some);
+          st = mapPixels(some, t, out);
           if (st == Ok) cut(out);
           return st;
         }
-        if (sameMatrix(m, n.from))
+        if (sameMatrix(m, n.from)) {
           *out = n.pixels;
-        else
-          st = mapPixels(n.pixels, snapped(n.toWorld.then(m)), out);
+        } else {
+          const Matrix2D t = snapped(n.toWorld.then(m));
+          if (full_) {
+            st = mapPixels(n.pixels, t, out);
+          } else {
+            const raster::PixelBox w = sourceWindow(t);
+            DeviceRegion some = n.pixels;
+            some.combine(DeviceRegion::fromRect(w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0), Gdiplus::CombineModeIntersect);
+            st = mapPixels(some, t, out);
+          }
+        }
         if (st == Ok) cut(out);
         return st;
       }
@@ -594,6 +604,28 @@ class RegionEvaluator {
         break;
     }
     return qv::fail(Gdiplus::GenericError);
+  }
+
+  // The source pixels that t (source to device) can bring into the window:
+  // the box of the window, 2 pixels wider on every side, mapped back. Parts
+  // of rectangles cut away there land beyond those 2 pixels, so the pixel
+  // centres of the window see the same shapes.
+  raster::PixelBox sourceWindow(const Matrix2D& t) const {
+    Matrix2D back;
+    if (full_ || !t.invert(&back)) return kReachBox;
+    const double xs[2] = {double(window_.x0) - 2, double(window_.x1) + 2};
+    const double ys[2] = {double(window_.y0) - 2, double(window_.y1) + 2};
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (double x : xs)
+      for (double y : ys) {
+        double u, v;
+        back.apply(x, y, &u, &v);
+        x0 = std::min(x0, u), y0 = std::min(y0, v), x1 = std::max(x1, u), y1 = std::max(y1, v);
+      }
+    if (!(x0 <= x1) || !(y0 <= y1)) return kReachBox;
+    auto clamp = [](double v) { return int32_t(std::fmin(std::fmax(v, double(-kReach)), double(kReach))); };
+    return raster::PixelBox{clamp(std::floor(x0) - 1), clamp(std::floor(y0) - 1), clamp(std::ceil(x1) + 1),
+                            clamp(std::ceil(y1) + 1)};
   }
 
   raster::PixelBox window_;
