@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "raster/aliased_boxes.h"
-
 namespace qv {
 
 using Gdiplus::Ok;
@@ -32,9 +30,6 @@ PixelBox extentsOf(const DeviceRegion& d) {
 // The first window of a sweep holds a few rows (or columns); each next one
 // twice as many, so a search costs at most about twice the rows it needs.
 constexpr int64_t kFirstWindow = 4;
-// Rows a bounds search may take beyond twice the rows of the geometry, so
-// that small shapes are always searched.
-constexpr uint64_t kSearchRows = 4096;
 
 // A union's pixels are its operands' united, so its bounds are theirs
 // united. Each side is taken from the operands whose geometry reaches
@@ -88,8 +83,7 @@ Status unionBounds(const std::vector<std::pair<RegionShape, Matrix2D>>& operands
 
 }  // namespace
 
-Status firstPixels(const RegionShape& s, const Matrix2D& m, const PixelBox& box, int from, DeviceRegion* found,
-                   uint64_t* rowsLeft) {
+Status firstPixels(const RegionShape& s, const Matrix2D& m, const PixelBox& box, int from, DeviceRegion* found) {
   found->setEmpty();
   if (box.empty()) return Ok;
   const bool rows = from < 2;
@@ -100,14 +94,8 @@ Status firstPixels(const RegionShape& s, const Matrix2D& m, const PixelBox& box,
     const int64_t n = std::min(size, hi - lo - done);
     const int32_t a = int32_t(forward ? lo + done : hi - done - n), b = int32_t(a + n);
     const PixelBox w = rows ? PixelBox{box.x0, a, box.x1, b} : PixelBox{a, box.y0, b, box.y1};
-    const uint64_t before = raster::aliasedBoxRows();
     Status st = s.evaluate(m, w, found);
     if (st != Ok || !found->isEmpty()) return st;
-    if (rowsLeft) {
-      const uint64_t used = raster::aliasedBoxRows() - before;
-      *rowsLeft = used >= *rowsLeft ? 0 : *rowsLeft - used;
-      if (*rowsLeft == 0) return Ok;
-    }
     done += n;
   }
   return Ok;
@@ -209,33 +197,22 @@ Status RegionAnswers::pixelBounds(const RegionShape& s, const Matrix2D& m, Pixel
       bounds_ = b;
     } else {
       // Top and bottom rows, then the first and last columns between them.
-      // Sweeps that find nothing for long (a shape far inside its geometry)
-      // stop at about twice the rows of evaluating every pixel, which is
-      // then done: the search never costs much more than that.
       const PixelBox g = *geometry_;
-      uint64_t rowsLeft = 2 * uint64_t(int64_t(g.y1) - g.y0) + kSearchRows;
       DeviceRegion found;
-      st = firstPixels(s, m, g, 0, &found, &rowsLeft);
+      st = firstPixels(s, m, g, 0, &found);
       if (st != Ok) return st;
-      if (rowsLeft != 0 && found.isEmpty()) {
+      if (found.isEmpty()) {
         bounds_ = PixelBox{};
-      } else if (rowsLeft != 0) {
+      } else {
         PixelBox b = g;
         b.y0 = extentsOf(found).y0;
-        for (int from = 1; from < 4 && rowsLeft != 0; ++from) {
-          if ((st = firstPixels(s, m, b, from, &found, &rowsLeft)) != Ok) return st;
-          if (rowsLeft == 0) break;
-          const PixelBox e = extentsOf(found);
-          if (from == 1) b.y1 = e.y1;
-          if (from == 2) b.x0 = e.x0;
-          if (from == 3) b.x1 = e.x1;
-        }
-        if (rowsLeft != 0) bounds_ = b;
-      }
-      if (!bounds_) {
-        const DeviceRegion* all = nullptr;
-        if ((st = pixels(s, m, &all)) != Ok) return st;
-        bounds_ = all->isEmpty() ? PixelBox{} : extentsOf(*all);
+        if ((st = firstPixels(s, m, b, 1, &found)) != Ok) return st;
+        b.y1 = extentsOf(found).y1;
+        if ((st = firstPixels(s, m, b, 2, &found)) != Ok) return st;
+        b.x0 = extentsOf(found).x0;
+        if ((st = firstPixels(s, m, b, 3, &found)) != Ok) return st;
+        b.x1 = extentsOf(found).x1;
+        bounds_ = b;
       }
     }
   }

@@ -44,10 +44,9 @@ class RegionAnswers {
 
 // The first pixels of s under m met when windows of growing size sweep the
 // box from one side: `from` 0 top down, 1 bottom up, 2 left to right, 3
-// right to left. *found is left empty when box holds none. With rowsLeft,
-// the sweep stops once it has scan-converted that many rows, leaving 0
-// there. Exposed for tests of its cost.
+// right to left. *found is left empty when box holds none. Exposed for
+// tests of its cost.
 Gdiplus::Status firstPixels(const RegionShape& s, const Matrix2D& m, const raster::PixelBox& box, int from,
-                            DeviceRegion* found, uint64_t* rowsLeft = nullptr);
+                            DeviceRegion* found);
 
 }  // namespace qv
