@@ -387,6 +387,19 @@ TEST_F(ClipWindowTest, SettingAClipCostsTheRowsOfTheSurface) {
                                                  << clipBounds.Width << ", " << clipBounds.Height;
     EXPECT_LE(clipRows, regionRows + 2 * kSmall);
   }
+  // Pixels given under one transform and set under a turned one: only
+  // those that can land on the surface (and a margin) are mapped.
+  HRGN wide = CreateRectRgn(-100000, -100000, 100000, 100000);
+  GpRegion* gdi = nullptr;
+  ASSERT_EQ(GdipCreateRegionHrgn(wide, &gdi), Ok);
+  keep(gdi);
+  DeleteObject(wide);
+  ASSERT_EQ(GdipRotateWorldTransform(small, 30, MatrixOrderPrepend), Ok);
+  EXPECT_LE(rowsOf([&] { ASSERT_EQ(GdipSetClipRegion(small, gdi, CombineModeReplace), Ok); }),
+            uint64_t(4 * kSmall));
+  EXPECT_EQ(paintedSmall().count(), kSmall * kSmall);
+  ASSERT_EQ(GdipResetWorldTransform(small), Ok);
+
   // A clip of 32 ellipses 2^20 across, united, beside the surface: setting
   // it is one sweep of the surface's rows; that it is not empty costs a few.
   GpRegion* u = nullptr;
