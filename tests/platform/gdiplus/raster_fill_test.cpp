@@ -204,23 +204,31 @@ TEST_F(RasterFillTest, StarPentagonFollowsTheFillRule) {
 
 // The rectangle fast path paints what the general fill of its corners
 // paints: fractional corners, corners off the target, slivers, a banded
-// clip, a translucent colour over a background, every format.
+// clip, a one-box clip, whole-pixel and half-pixel corners, a translucent
+// colour over a background, every format.
 TEST_F(RasterFillTest, RectangleFastPathEqualsTheGeneralFill) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> d(-6, 30), small(0, 1.5);
   qv::DeviceRegion lShape = qv::DeviceRegion::fromRect(2, 2, 20, 8);
   lShape.combine(qv::DeviceRegion::fromRect(2, 10, 8, 14), Gdiplus::CombineModeUnion);
   const Gdiplus::PixelFormat formats[] = {PixelFormat32bppPARGB, PixelFormat32bppARGB, PixelFormat32bppRGB};
-  for (int i = 0; i < 60; ++i) {
+  const qv::DeviceRegion box = qv::DeviceRegion::fromRect(3, 1, 17, 19);
+  for (int i = 0; i < 240; ++i) {
     double x0 = d(rng), y0 = d(rng);
     double x1 = i % 4 == 0 ? x0 + small(rng) : d(rng), y1 = i % 5 == 0 ? y0 + small(rng) : d(rng);
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
+    if (i % 8 >= 6) {
+      // Corners on whole pixels (i % 8 == 6) or pixel centres (7).
+      const double shift = i % 8 == 7 ? 0.5 : 0.0;
+      x0 = std::round(x0) + shift, y0 = std::round(y0) + shift, x1 = std::round(x1) + shift, y1 = std::round(y1) + shift;
+    }
     bool aa = i % 2 == 0;
     Gdiplus::PixelFormat format = formats[i % 3];
     Canvas& fast = canvas(24, 24, format, 0x80336699u);
     Canvas& general = canvas(24, 24, format, 0x80336699u);
     if (i % 3 == 1) fast.clip = general.clip = lShape;
+    if (i % 11 == 5) fast.clip = general.clip = box;
     if (i % 7 == 3) fast.mode = general.mode = Gdiplus::CompositingModeSourceCopy;
     Paint paint = Paint::solid(0xB0C04020u);
     ASSERT_EQ(fillDeviceRect({x0, y0, x1, y1}, aa, paint, fast.target()), Ok);

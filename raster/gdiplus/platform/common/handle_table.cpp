@@ -42,20 +42,16 @@ struct Table {
   std::atomic<Slot*> chunks[kMaxChunks] = {};
   std::atomic<uint32_t> used{0};  // slots handed to shards so far
   Shard shards[kShards];
-
-  ~Table() {
-    for (auto& c : chunks) {
-      Slot* s = c.load();
-      if (!s) continue;
-      for (uint32_t i = 0; i < kChunkSize; ++i) delete s[i].object.load();
-      delete[] s;
-    }
-  }
 };
 
+// Constructed on first use and never destroyed: objects a host leaves alive
+// at exit stay in it, reachable, and a static destructor of the host (or of
+// the platform) that deletes or looks up handles still finds the table.
+// Deleting them at exit instead would run their destructors in slot order,
+// after some of the objects they look up had gone.
 Table& table() {
-  static Table t;
-  return t;
+  static Table* const t = new Table;
+  return *t;
 }
 
 Shard& shardOfThisThread(Table& t) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include "common/thread_scratch.h"
 
 namespace qv {
 
@@ -111,7 +112,7 @@ class SharedCache {
   // This thread's front for this store (one per kind of store; a thread
   // that turns to another store of the same kind starts its front afresh).
   Front& frontOfThisThread() {
-    static thread_local Front front;
+    Front& front = threadScratch<Front, Front>();
     if (front.owner != this) {
       front.map.clear();
       front.cost = 0;

@@ -174,6 +174,46 @@ TEST_F(RecordingTest, NullFrameMeasuresTheDeviceSpaceDrawn) {
   EXPECT_EQ(GdipDisposeImage(m), Ok);
 }
 
+TEST_F(RecordingTest, GivenFrameBoundsTheDrawnPixels) {
+  // A 200 x 100 pixel frame; a shape that runs past every edge, an
+  // anti-aliased one that touches the half pixel beyond them, and one drawn
+  // wholly inside. The bounds are the pixels drawn inside the frame.
+  struct Case {
+    const char* what;
+    float x, y, w, h;
+    bool aa;
+    int32_t left, top, right, bottom;
+  };
+  const Case cases[] = {
+      {"past every edge", -30, -20, 300, 200, false, 0, 0, 199, 99},
+      {"anti-aliased on the frame's edges", 0, 0, 200, 100, true, 0, 0, 199, 99},
+      {"inside", 20, 10, 30, 40, true, 20, 10, 50, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GpMetafile* m = nullptr;
+    GpRect frame(0, 0, 200, 100);
+    ASSERT_EQ(GdipRecordMetafileI(ref_.dc(), Gdiplus::EmfTypeEmfPlusDual, &frame, Gdiplus::MetafileFrameUnitPixel,
+                                  nullptr, &m),
+              Ok);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipGetImageGraphicsContext(m, &g), Ok);
+    ASSERT_EQ(GdipSetSmoothingMode(g, c.aa ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone), Ok);
+    GpSolidFill* brush = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &brush), Ok);
+    ASSERT_EQ(GdipFillRectangle(g, brush, c.x, c.y, c.w, c.h), Ok);
+    EXPECT_EQ(GdipDeleteGraphics(g), Ok);
+    EXPECT_EQ(GdipDeleteBrush(brush), Ok);
+    std::vector<uint8_t> b = hemfBytes(m);
+    ASSERT_GE(b.size(), 24u);
+    EXPECT_EQ(i32at(b, 8), c.left);
+    EXPECT_EQ(i32at(b, 12), c.top);
+    EXPECT_EQ(i32at(b, 16), c.right);
+    EXPECT_EQ(i32at(b, 20), c.bottom);
+    EXPECT_EQ(GdipDisposeImage(m), Ok);
+  }
+}
+
 TEST_F(RecordingTest, HeaderReportsTheFileAsWritten) {
   for (int type : {3, 4, 5}) {
     SCOPED_TRACE(type);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "platform/gdiplus/metafile/recording_test_support.h"
 
@@ -157,6 +158,107 @@ TEST_F(RecordingStateTest, GdiFallbackForHatchesAndTranslucentColours) {
   EXPECT_EQ(colours[1], 0x996633u);  // COLORREF of 0x336699, alpha dropped
   EXPECT_EQ(countRecords(r.parsed, kCreateDibPatternBrush), 1u);
   EXPECT_EQ(countRecords(r.parsed, kGdiFillPath), 3u);
+}
+
+TEST_F(RecordingStateTest, KeyedImagesAreOpaqueBlitsClippedToTheirOpaquePixels) {
+  // 4 x 4 pixels drawn 10x at (10, 20): the left two columns opaque, the
+  // rest clear (a keyed symbol), or one pixel half transparent among them.
+  struct Case {
+    const char* what;
+    uint32_t odd;  // the pixel at (3, 3)
+    bool keyed;
+  };
+  const Case cases[] = {{"opaque or clear", 0x00000000u, true}, {"one half-transparent pixel", 0x80400000u, false}};
+  constexpr uint32_t kBeginPath = 59, kEndPath = 60, kSelectClipPath = 67, kMoveTo = 27, kSaveDC = 33,
+                     kRestoreDC = 34;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t px[16];
+    for (int i = 0; i < 16; ++i) px[i] = i % 4 < 2 ? 0xFFC02020u : 0x00000000u;
+    px[15] = c.odd;
+    GpBitmap* bmp = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(4, 4, 16, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(px), &bmp), Ok);
+    Recorded r = record(Gdiplus::EmfTypeEmfOnly,
+                        [&](GpGraphics* g) { EXPECT_EQ(GdipDrawImageRectI(g, bmp, 10, 20, 40, 40), Ok); });
+    EXPECT_EQ(GdipDisposeImage(bmp), Ok);
+    const auto& recs = r.parsed.records;
+    EXPECT_EQ(countRecords(r.parsed, kStretchDIBits), c.keyed ? 1u : 0u);
+    EXPECT_EQ(countRecords(r.parsed, kAlphaBlend), c.keyed ? 0u : 1u);
+    if (!c.keyed) {
+      EXPECT_EQ(countRecords(r.parsed, kSaveDC), 0u);
+      continue;
+    }
+    // save, the mask path, its selection as the clip, the blit, restore.
+    std::vector<uint32_t> order;
+    std::vector<size_t> moves;
+    bool inPath = false;
+    for (const EmfRecord& rec : recs) {
+      if (rec.type == kBeginPath) inPath = true;
+      if (rec.type == kEndPath) inPath = false;
+      if (inPath && rec.type == kMoveTo) moves.push_back(rec.offset);
+      if (rec.type == kSaveDC || rec.type == kSelectClipPath || rec.type == kStretchDIBits || rec.type == kRestoreDC)
+        order.push_back(rec.type);
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{kSaveDC, kSelectClipPath, kStretchDIBits, kRestoreDC}));
+    // The opaque columns, merged down the rows: one figure from device
+    // (10, 20) in sixteenths of a pixel.
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(i32at(r.bytes, moves[0] + 8), 160);
+    EXPECT_EQ(i32at(r.bytes, moves[0] + 12), 320);
+  }
+}
+
+TEST_F(RecordingStateTest, GdiTexturesOfOpaqueAndClearPixelsAreFillsOfTheirPixels) {
+  // An 8 x 8 tile, scaled x2: two dots at (1, 1) and (5, 4) on clear pixels,
+  // or the same dots on a half-transparent ground (no such form there).
+  struct Case {
+    const char* what;
+    uint32_t ground;
+    bool asFills;
+  };
+  const Case cases[] = {{"clear ground", 0x00000000u, true}, {"half-transparent ground", 0x80FFFFFFu, false}};
+  constexpr uint32_t kBeginPath = 59, kEndPath = 60, kSelectClipPath = 67, kMoveTo = 27, kFillPath = 62,
+                     kPatternBrush = 94;
+  constexpr uint32_t kDot = 0xFF6B2F78u;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t px[64];
+    for (uint32_t& p : px) p = c.ground;
+    px[1 * 8 + 1] = px[4 * 8 + 5] = kDot;
+    GpBitmap* bmp = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(8, 8, 32, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(px), &bmp), Ok);
+    GpTexture* texture = nullptr;
+    ASSERT_EQ(GdipCreateTexture(bmp, Gdiplus::WrapModeTile, &texture), Ok);
+    ASSERT_EQ(GdipScaleTextureTransform(texture, 2, 2, Gdiplus::MatrixOrderPrepend), Ok);
+    Recorded r = record(Gdiplus::EmfTypeEmfOnly,
+                        [&](GpGraphics* g) { EXPECT_EQ(GdipFillRectangleI(g, texture, 0, 0, 32, 16), Ok); });
+    EXPECT_EQ(GdipDeleteBrush(texture), Ok);
+    EXPECT_EQ(GdipDisposeImage(bmp), Ok);
+    EXPECT_EQ(countRecords(r.parsed, kPatternBrush), c.asFills ? 0u : 1u);
+    if (!c.asFills) continue;
+    // The fill as the clip, then the dots as one filled path: each dot a
+    // 2 x 2 pixel square at 2 x (8 i + x, 8 j + y), in sixteenths.
+    std::set<std::pair<int32_t, int32_t>> starts;
+    bool inPath = false, clipped = false;
+    size_t fills = 0;
+    for (const EmfRecord& rec : r.parsed.records) {
+      if (rec.type == kSelectClipPath) clipped = true;
+      if (rec.type == kBeginPath) inPath = true, starts.clear();
+      if (rec.type == kEndPath) inPath = false;
+      if (inPath && rec.type == kMoveTo) starts.insert({i32at(r.bytes, rec.offset + 8), i32at(r.bytes, rec.offset + 12)});
+      if (rec.type == kFillPath && clipped) {
+        ++fills;
+        break;
+      }
+    }
+    ASSERT_EQ(fills, 1u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(starts.count({(16 * i + 2) * 16, 2 * 16}), 1u) << "dot (1, 1) of copy " << i;
+      EXPECT_EQ(starts.count({(16 * i + 10) * 16, 8 * 16}), 1u) << "dot (5, 4) of copy " << i;
+    }
+    // Nothing but dots: no figure starts on the ground.
+    EXPECT_EQ(starts.count({0, 0}), 0u);
+  }
 }
 
 TEST_F(RecordingStateTest, ImagesLandWhereTheRasterDrawsThemAsTheyAppear) {

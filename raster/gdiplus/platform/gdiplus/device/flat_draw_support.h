@@ -11,6 +11,7 @@
 #include "paint/brush_object.h"
 #include "paint/pen_object.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
 
 namespace qv::gdip {
 
@@ -50,8 +51,8 @@ class Scratch {
  private:
   static constexpr size_t kKeep = size_t(1) << 16;
   static std::vector<T>& storage() {
-    thread_local std::vector<T> v;
-    return v;
+    struct Storage;
+    return threadScratch<std::vector<T>, Storage>();
   }
   std::vector<T>& v_;
 };
@@ -73,8 +74,8 @@ class ScratchPath {
  private:
   static constexpr size_t kKeep = size_t(1) << 16;
   static PathData& storage() {
-    thread_local PathData p;
-    return p;
+    struct Storage;
+    return threadScratch<PathData, Storage>();
   }
   PathData& p_;
 };

@@ -8,6 +8,7 @@
 #include "common/object.h"
 #include "common/pixels.h"
 #include "gdiplustypes.h"
+#include "image/prepared_cache.h"
 
 namespace qv {
 
@@ -37,6 +38,12 @@ class BitmapObject : public Object {
     int32_t stride = 0;
     std::vector<uint32_t> buffer;  // converted copy, when needed
   } lock;
+
+  // Pixels prepared for drawing, kept between draws (see prepared_cache.h).
+  PreparedCache& preparedCache() const { return prepared_; }
+
+ private:
+  mutable PreparedCache prepared_;
 };
 
 // Any image kind (only bitmaps have pixels).

@@ -39,6 +39,7 @@ GpStatus withCategory(GpImageAttributes* h, Gdiplus::ColorAdjustType type, F&& b
   return guarded([&]() -> GpStatus {
     ImageAttributesObject* a = attributesOf(h);
     if (!a || !isCategory(type)) return qv::fail(InvalidParameter);
+    a->changed();
     GpStatus s = body(a->adjust[type]);
     if (s == Ok) a->categorySet[type] = true;
     return s;
@@ -77,6 +78,7 @@ GpStatus WINGDIPAPI GdipResetImageAttributes(GpImageAttributes* imageattr, Gdipl
   return guarded([&]() -> GpStatus {
     ImageAttributesObject* a = attributesOf(imageattr);
     if (!a || !isCategory(type)) return qv::fail(InvalidParameter);
+    a->changed();
     a->adjust[type] = ImageAttributesObject::Adjust();
     a->categorySet[type] = false;
     return Ok;
@@ -143,6 +145,7 @@ GpStatus WINGDIPAPI GdipSetImageAttributesWrapMode(GpImageAttributes* imageAttr,
   return guarded([&]() -> GpStatus {
     ImageAttributesObject* a = attributesOf(imageAttr);
     if (!a || wrap < Gdiplus::WrapModeTile || wrap > Gdiplus::WrapModeClamp) return qv::fail(InvalidParameter);
+    a->changed();
     a->wrapMode = wrap;
     a->borderColor = argb;
     a->wrapSet = true;

@@ -109,8 +109,10 @@ class Adjuster {
       : a_(a),
         skipGrays_(a.flags == Gdiplus::ColorMatrixFlagsSkipGrays),
         altGray_(a.flags == Gdiplus::ColorMatrixFlagsAltGray),
-        useTables_(a.matrixEnabled && !altGray_ && isDiagonal(a.matrix)),
-        tables_(useTables_ ? a.matrix : ColorMatrix{}) {}
+        useTables_(a.matrixEnabled && !altGray_ && isDiagonal(a.matrix)) {
+    // Only a matrix that uses them pays for the tables.
+    if (useTables_) tables_.emplace(a.matrix);
+  }
 
   void apply(uint32_t* argb, size_t count) const {
     if (!a_.keyEnabled) return adjust(argb, count);
@@ -130,7 +132,7 @@ class Adjuster {
     if (!a_.matrixEnabled) return;
     if (useTables_) {
       for (size_t i = 0; i < count; ++i)
-        if (!skipGrays_ || !isGray(argb[i])) argb[i] = tables_.apply(argb[i]);
+        if (!skipGrays_ || !isGray(argb[i])) argb[i] = tables_->apply(argb[i]);
       return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -147,7 +149,7 @@ class Adjuster {
 
   const ImageAttributesObject::Adjust& a_;
   bool skipGrays_, altGray_, useTables_;
-  ChannelTables tables_;
+  std::optional<ChannelTables> tables_;
 };
 
 }  // namespace

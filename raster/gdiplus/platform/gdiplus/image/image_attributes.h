@@ -5,6 +5,7 @@
 // transparent), for drawn images and texture tiles alike.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +19,14 @@ class BitmapObject;
 
 class ImageAttributesObject : public Object {
  public:
-  ImageAttributesObject() : Object(Kind::ImageAttributes) {}
+  ImageAttributesObject() : Object(Kind::ImageAttributes), stamp_(nextStamp()) {}
   static bool accepts(Kind k) { return k == Kind::ImageAttributes; }
+
+  // Differs between any two states of any two attribute sets: pixels
+  // prepared under one stamp are right for it alone. Every change calls
+  // changed().
+  uint64_t stamp() const { return stamp_; }
+  void changed() { stamp_ = nextStamp(); }
 
   // One colour-adjust category (Default, Bitmap, Brush, Pen, Text).
   struct Adjust {
@@ -45,6 +52,13 @@ class ImageAttributesObject : public Object {
 
   // The adjustments in force for a category (falling back to Default).
   const Adjust& effective(Gdiplus::ColorAdjustType type) const;
+
+ private:
+  static uint64_t nextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
+  uint64_t stamp_;
 };
 
 // Straight ARGB pixels adjusted in place by one category's settings.

@@ -3,6 +3,7 @@
 // already written (record sizes known only at the end of a record).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,11 +15,12 @@ class ByteWriter {
  public:
   void u8(uint8_t v) { bytes_.push_back(v); }
   void u16(uint16_t v) {
-    bytes_.push_back(uint8_t(v));
-    bytes_.push_back(uint8_t(v >> 8));
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    put(b, 2);
   }
   void u32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes_.push_back(uint8_t(v >> (8 * i)));
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    put(b, 4);
   }
   void i16(int16_t v) { u16(uint16_t(v)); }
   void i32(int32_t v) { u32(uint32_t(v)); }
@@ -27,12 +29,21 @@ class ByteWriter {
     std::memcpy(&u, &v, 4);
     u32(u);
   }
-  void raw(const void* data, size_t n) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + n);
-  }
+  void raw(const void* data, size_t n) { put(data, n); }
   void utf16(const char16_t* s, size_t n) {
-    for (size_t i = 0; i < n; ++i) u16(uint16_t(s[i]));
+    uint8_t* out = grow(n * 2);
+    for (size_t i = 0; i < n; ++i) {
+      out[2 * i] = uint8_t(s[i]);
+      out[2 * i + 1] = uint8_t(uint16_t(s[i]) >> 8);
+    }
+  }
+  // n more bytes at the end, unset until the caller writes them; the
+  // buffer grows by doubling, so appends cost amortised constant time.
+  uint8_t* grow(size_t n) {
+    size_t at = bytes_.size();
+    if (bytes_.capacity() - at < n) bytes_.reserve(std::max(at + n, bytes_.capacity() * 2));
+    bytes_.resize(at + n);
+    return bytes_.data() + at;
   }
   void zeros(size_t n) { bytes_.insert(bytes_.end(), n, 0); }
   // Zero bytes up to the next multiple of 4 of the whole buffer.
@@ -54,6 +65,9 @@ class ByteWriter {
   void reserve(size_t n) { bytes_.reserve(n); }
 
  private:
+  void put(const void* data, size_t n) {
+    if (n) std::memcpy(grow(n), data, n);
+  }
   std::vector<uint8_t> bytes_;
 };
 

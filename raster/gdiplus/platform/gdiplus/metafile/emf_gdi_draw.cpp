@@ -29,13 +29,17 @@ bool fits16(const PointL* pts, size_t n) {
 }
 
 void points(ByteWriter& w, const PointL* pts, size_t n, bool small) {
+  // Little-endian coordinates straight into the record, all in one append.
+  uint8_t* out = w.grow(n * (small ? 4 : 8));
   for (size_t i = 0; i < n; ++i) {
-    if (small) {
-      w.i16(int16_t(pts[i].x));
-      w.i16(int16_t(pts[i].y));
-    } else {
-      w.i32(pts[i].x);
-      w.i32(pts[i].y);
+    const uint32_t v[2] = {uint32_t(pts[i].x), uint32_t(pts[i].y)};
+    for (uint32_t c : v) {
+      *out++ = uint8_t(c);
+      *out++ = uint8_t(c >> 8);
+      if (!small) {
+        *out++ = uint8_t(c >> 16);
+        *out++ = uint8_t(c >> 24);
+      }
     }
   }
 }
@@ -135,7 +139,8 @@ Status EmfWriter::pathFigures(const RectL& bounds, const PathView& path, float s
   // Check the whole path first so that a bad path writes nothing: it opens
   // with a start point, and Béziers come as whole triples, closed only at
   // the end of one.
-  std::vector<PointL> pts(path.count);
+  std::vector<PointL>& pts = logical_;
+  pts.resize(path.count);
   for (size_t i = 0; i < path.count; ++i) {
     if (!toLogical(path.points[i], scale, &pts[i])) return reject(Gdiplus::InvalidParameter);
   }

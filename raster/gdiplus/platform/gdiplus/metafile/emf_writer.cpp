@@ -172,7 +172,14 @@ Status EmfWriter::finish() {
   return s == Gdiplus::Ok ? s : fail(s);
 }
 
-void EmfWriter::includeBounds(const RectL& r) {
+void EmfWriter::includeBounds(const RectL& drawn) {
+  RectL r = drawn;
+  if (haveLimit_) {
+    r.left = std::max(r.left, limit_.left);
+    r.top = std::max(r.top, limit_.top);
+    r.right = std::min(r.right, limit_.right);
+    r.bottom = std::min(r.bottom, limit_.bottom);
+  }
   if (r.right < r.left || r.bottom < r.top) return;
   if (!haveBounds_) {
     bounds_ = r;

@@ -136,6 +136,12 @@ class EmfWriter {
 
   // Device pixels drawn by a record that carries no bounds of its own.
   void includeBounds(const RectL& devicePixels);
+  // Pixels outside `devicePixels` (the frame's) are not part of the picture:
+  // the header's bounds stop there.
+  void limitBounds(const RectL& devicePixels) {
+    limit_ = devicePixels;
+    haveLimit_ = true;
+  }
   RectL bounds() const;
 
   // EMF+: whole EMF+ records gathered into EMR_COMMENT records. A record
@@ -220,6 +226,9 @@ class EmfWriter {
   uint32_t records_ = 0;
   bool haveBounds_ = false;
   RectL bounds_;
+  std::vector<PointL> logical_;  // pathFigures' points, kept between calls
+  bool haveLimit_ = false;
+  RectL limit_;
   GdiHandleTable handles_;
   ByteWriter record_;
   ByteWriter plusBatch_;

@@ -5,13 +5,22 @@
 namespace qv::emf {
 
 PlusObjectTable::Key PlusObjectTable::keyOf(PlusObjectType type, const uint8_t* bytes, size_t n) {
-  // FNV-1a, and a second pass with another basis and multiplier.
+  // Two multiplicative hashes over 8-byte words (FNV-style), then the tail.
   uint64_t h1 = 0xcbf29ce484222325ull, h2 = 0x84222325cbf29ce4ull;
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, bytes + i, 8);
+    h1 = (h1 ^ w) * 0x100000001b3ull;
+    h2 = (h2 ^ w) * 0x9E3779B97F4A7C15ull;
+    h2 ^= h2 >> 29;
+  }
+  for (; i < n; ++i) {
     h1 = (h1 ^ bytes[i]) * 0x100000001b3ull;
     h2 = (h2 ^ bytes[i]) * 0x9E3779B97F4A7C15ull;
     h2 ^= h2 >> 29;
   }
+  h1 ^= h1 >> 32;
   return {type, n, h1, h2};
 }
 
@@ -22,17 +31,21 @@ bool PlusObjectTable::matches(const Slot& s, const Key& k, const uint8_t* bytes)
   return k.size > kExactCompareLimit || std::memcmp(s.exact.data(), bytes, k.size) == 0;
 }
 
-int PlusObjectTable::find(PlusObjectType type, const uint8_t* bytes, size_t n) const {
-  Key k = keyOf(type, bytes, n);
+int PlusObjectTable::findKey(const Key& k, const uint8_t* bytes) const {
   for (size_t i = 0; i < kSlots; ++i) {
     if (matches(slots_[i], k, bytes)) return int(i);
   }
   return -1;
 }
 
+int PlusObjectTable::find(PlusObjectType type, const uint8_t* bytes, size_t n) const {
+  return findKey(keyOf(type, bytes, n), bytes);
+}
+
 PlusObjectTable::Placement PlusObjectTable::place(PlusObjectType type, const uint8_t* bytes, size_t n) {
   ++clock_;
-  int found = find(type, bytes, n);
+  const Key k = keyOf(type, bytes, n);
+  int found = findKey(k, bytes);
   if (found >= 0) {
     slots_[size_t(found)].lastUse = clock_;
     return {uint8_t(found), true};
@@ -52,6 +65,8 @@ PlusObjectTable::Placement PlusObjectTable::place(PlusObjectType type, const uin
   slots_[pick].used = false;
   slots_[pick].exact.clear();
   slots_[pick].lastUse = clock_;
+  pending_ = k;
+  pendingId_ = int(pick);
   return {uint8_t(pick), false};
 }
 
@@ -59,7 +74,9 @@ void PlusObjectTable::commit(uint8_t id, PlusObjectType type, const uint8_t* byt
   Slot& s = slots_[id];
   s.used = true;
   s.type = type;
-  s.key = keyOf(type, bytes, n);
+  const bool same = pendingId_ == int(id) && pending_.type == type && pending_.size == n;
+  s.key = same ? pending_ : keyOf(type, bytes, n);
+  pendingId_ = -1;
   if (n <= kExactCompareLimit) {
     s.exact.assign(bytes, bytes + n);
   } else {

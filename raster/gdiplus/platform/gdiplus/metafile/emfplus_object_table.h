@@ -55,9 +55,13 @@ class PlusObjectTable {
   };
   static Key keyOf(PlusObjectType type, const uint8_t* bytes, size_t n);
   bool matches(const Slot& s, const Key& k, const uint8_t* bytes) const;
+  int findKey(const Key& k, const uint8_t* bytes) const;
 
   std::array<Slot, kSlots> slots_;
   uint64_t clock_ = 0;
+  // The key place() computed, for the commit() of the same slot.
+  Key pending_;
+  int pendingId_ = -1;
 };
 
 }  // namespace qv::emf

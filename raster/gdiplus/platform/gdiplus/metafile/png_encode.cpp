@@ -60,6 +60,9 @@ bool encodePng(const ImageView& image, std::vector<uint8_t>* out) {
   png_set_write_fn(png, out, appendBytes, noFlush);
   // Maps are mostly flat colour: fast compression loses little here.
   png_set_compression_level(png, 1);
+  // No per-row filter search: flat colour compresses well unfiltered, and
+  // trying every filter on every row cost more than the deflate itself.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

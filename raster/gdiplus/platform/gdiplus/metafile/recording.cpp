@@ -1,5 +1,6 @@
 #include "metafile/recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -49,6 +50,18 @@ emf::RectL frameOf(const Gdiplus::RectF& r, Gdiplus::MetafileFrameUnit unit, flo
   return f;
 }
 
+// The device pixels a frame (in its unit) covers at least partly; a
+// thousandth of a pixel is taken for rounding in the unit conversion.
+emf::RectL framePixels(const Gdiplus::RectF& r, Gdiplus::MetafileFrameUnit unit, float dpiX, float dpiY) {
+  double kx = hundredthsMmPerFrameUnit(unit, dpiX) * dpiX / 2540.0;
+  double ky = hundredthsMmPerFrameUnit(unit, dpiY) * dpiY / 2540.0;
+  double x0 = std::min(double(r.X), double(r.X) + r.Width) * kx, x1 = std::max(double(r.X), double(r.X) + r.Width) * kx;
+  double y0 = std::min(double(r.Y), double(r.Y) + r.Height) * ky, y1 = std::max(double(r.Y), double(r.Y) + r.Height) * ky;
+  constexpr double e = 1e-3;
+  return {clampToInt(std::floor(x0 + e)), clampToInt(std::floor(y0 + e)), clampToInt(std::ceil(x1 - e)) - 1,
+          clampToInt(std::ceil(y1 - e)) - 1};
+}
+
 // Scale of the GDI records' logical units: device pixels times this, so
 // that integer coordinates keep sixteenths of a pixel.
 constexpr float kGdiScale = 16;
@@ -81,6 +94,7 @@ Status Recording::open(const RecordingRequest& rq, std::unique_ptr<Recording>* o
     sink = std::move(f);
   }
   r->emf_ = std::make_unique<emf::EmfWriter>(std::move(sink), std::move(h));
+  if (rq.hasFrame) r->emf_->limitBounds(framePixels(rq.frame, rq.frameUnit, rq.dpiX, rq.dpiY));
   Status s = r->emf_->start();
   if (s == Ok && r->writesPlus()) {
     r->plus_ = std::make_unique<emf::EmfPlusWriter>(*r->emf_, emf::ImageEncoding::Png);

@@ -573,9 +573,111 @@ uint32_t meanColor(const BrushObject& brush) {
   return out;
 }
 
+bool RecordingDevice::gdiTextureAsFills(const emf::RectL& bounds, const GraphicsSettings& s,
+                                        const TextureBrushObject& brush, const Matrix2D& geometry, Status* st) {
+  constexpr size_t kMaxColors = 8, kMaxFigures = 20000;
+  const TextureTile& t = *brush.tile;
+  // The tile's colours; any partly transparent pixel: not this form.
+  uint32_t colors[kMaxColors];
+  size_t nColors = 0;
+  for (uint32_t p : t.pargb) {
+    uint32_t a = p >> 24;
+    if (a == 0) continue;
+    if (a != 255) return false;
+    size_t k = 0;
+    while (k < nColors && colors[k] != p) ++k;
+    if (k == nColors) {
+      if (nColors == kMaxColors) return false;
+      colors[nColors++] = p;
+    }
+  }
+  if (nColors == 0) return false;
+  // Tile space to device pixels, and the tile copies the bounds reach.
+  Matrix2D toDev = brush.transform.then(geometry), toTile;
+  if (!toDev.invert(&toTile)) return false;
+  double u0 = INFINITY, v0 = INFINITY, u1 = -INFINITY, v1 = -INFINITY;
+  const double cx[2] = {double(bounds.left) - 1, double(bounds.right) + 2};
+  const double cy[2] = {double(bounds.top) - 1, double(bounds.bottom) + 2};
+  for (double x : cx)
+    for (double y : cy) {
+      double u, v;
+      toTile.apply(x, y, &u, &v);
+      u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+  const bool clamp = brush.wrapMode == Gdiplus::WrapModeClamp;
+  const bool flipX = brush.wrapMode == Gdiplus::WrapModeTileFlipX || brush.wrapMode == Gdiplus::WrapModeTileFlipXY;
+  const bool flipY = brush.wrapMode == Gdiplus::WrapModeTileFlipY || brush.wrapMode == Gdiplus::WrapModeTileFlipXY;
+  double i0 = clamp ? 0 : std::floor(u0 / t.width), i1 = clamp ? 0 : std::floor(u1 / t.width);
+  double j0 = clamp ? 0 : std::floor(v0 / t.height), j1 = clamp ? 0 : std::floor(v1 / t.height);
+  if (!std::isfinite(i0 + i1 + j0 + j1)) return false;
+  double copies = (i1 - i0 + 1) * (j1 - j0 + 1);
+  // Runs of each colour in one tile, then the copies of them.
+  struct Run {
+    int32_t x0, x1, y;
+  };
+  std::vector<std::vector<Run>> runs(nColors);
+  size_t total = 0;
+  for (int32_t y = 0; y < t.height; ++y)
+    for (int32_t x = 0; x < t.width;) {
+      uint32_t p = t.pargb[size_t(y) * size_t(t.width) + size_t(x)];
+      int32_t x0 = x;
+      while (x < t.width && t.pargb[size_t(y) * size_t(t.width) + size_t(x)] == p) ++x;
+      if (p >> 24 == 0) continue;
+      size_t k = size_t(std::find(colors, colors + nColors, p) - colors);
+      runs[k].push_back({x0, x, y});
+      ++total;
+    }
+  if (copies * double(total) > double(kMaxFigures)) return false;
+  // Clip to the fill (the current clip and the path), fill each colour's
+  // figures, then put the clip back as it was.
+  Status r = emf_.beginPath();
+  if (r == Ok) r = emf_.pathFigures(bounds, deviceView(), kGdiScale);
+  if (r == Ok) r = emf_.endPath();
+  if (r == Ok) r = emf_.selectClipPath(kRgnAnd);
+  gdiClipValid_ = false;
+  for (size_t k = 0; k < nColors && r == Ok; ++k) {
+    maskPoints_.clear();
+    maskTypes_.clear();
+    for (double j = j0; j <= j1; ++j)
+      for (double i = i0; i <= i1; ++i) {
+        bool mx = flipX && std::fmod(std::fabs(i), 2.0) == 1, my = flipY && std::fmod(std::fabs(j), 2.0) == 1;
+        for (const Run& run : runs[k]) {
+          double ax0 = mx ? t.width - run.x1 : run.x0, ax1 = mx ? t.width - run.x0 : run.x1;
+          double ay0 = my ? t.height - run.y - 1 : run.y, ay1 = ay0 + 1;
+          const double xs[4] = {ax0, ax1, ax1, ax0}, ys[4] = {ay0, ay0, ay1, ay1};
+          for (int c = 0; c < 4; ++c) {
+            double dx, dy;
+            toDev.apply(i * t.width + xs[c], j * t.height + ys[c], &dx, &dy);
+            maskPoints_.push_back({float(dx), float(dy)});
+          }
+          maskTypes_.insert(maskTypes_.end(), {0, 1, 1, 0x81});
+        }
+      }
+    if (maskPoints_.empty()) continue;
+    SolidBrushObject solid(colors[k]);
+    r = gdiSelectBrush(solid, s);
+    if (r == Ok) r = emf_.beginPath();
+    if (r == Ok) r = emf_.pathFigures(bounds, {maskPoints_.data(), maskTypes_.data(), maskPoints_.size()}, kGdiScale);
+    if (r == Ok) r = emf_.endPath();
+    if (r == Ok) r = emf_.fillPath(bounds);
+  }
+  if (r == Ok) r = syncGdi(s);
+  *st = r;
+  return true;
+}
+
 Status RecordingDevice::gdiFillDevicePath(const emf::RectL& bounds, const GraphicsSettings& s,
-                                          const BrushObject& brush, Gdiplus::FillMode mode) {
+                                          const BrushObject& brush, Gdiplus::FillMode mode,
+                                          const Matrix2D* geometry) {
   Status st = syncGdi(s);
+  uint32_t fillMode = mode == Gdiplus::FillModeWinding ? 2 : 1;
+  if (st == Ok && fillMode != gdiFillMode_) {
+    st = emf_.setPolyFillMode(fillMode);
+    if (st == Ok) gdiFillMode_ = fillMode;
+  }
+  if (st == Ok && geometry && brush.kind() == Kind::BrushTexture &&
+      gdiTextureAsFills(bounds, s, static_cast<const TextureBrushObject&>(brush), *geometry, &st))
+    return st;
   if (st == Ok && brush.kind() != Kind::BrushSolid) {
     // A pattern over its own mean colour: readers without pattern brushes
     // show the mean, the others cover it with the pattern.
@@ -583,11 +685,6 @@ Status RecordingDevice::gdiFillDevicePath(const emf::RectL& bounds, const Graphi
     st = gdiFillDevicePath(bounds, s, mean, mode);
   }
   if (st == Ok) st = gdiSelectBrush(brush, s);
-  uint32_t fillMode = mode == Gdiplus::FillModeWinding ? 2 : 1;
-  if (st == Ok && fillMode != gdiFillMode_) {
-    st = emf_.setPolyFillMode(fillMode);
-    if (st == Ok) gdiFillMode_ = fillMode;
-  }
   if (st == Ok) st = emf_.beginPath();
   if (st == Ok) st = emf_.pathFigures(bounds, deviceView(), kGdiScale);
   if (st == Ok) st = emf_.endPath();
@@ -645,7 +742,8 @@ Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brus
   if (!drawBounds(x0, y0, x1, y1, 0, ctx.antialias(), ctx.settings, &bounds)) return Ok;
   emf_.includeBounds(bounds);
   Status st = Ok;
-  if (st == Ok && gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, path.fillMode);
+  Matrix2D geometry = geometryToDevice(ctx);
+  if (st == Ok && gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, path.fillMode, &geometry);
   if (st == Ok && plus_) {
     emf::PlusFill fill;
     st = syncPlus(ctx.settings, ctx.smoothing);
@@ -725,7 +823,8 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
   if (!drawBounds(x0, y0, x1, y1, 0, ctx.antialias(), ctx.settings, &bounds)) return Ok;
   emf_.includeBounds(bounds);
   Status st = Ok;
-  if (gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, Gdiplus::FillModeAlternate);
+  Matrix2D geometry = geometryToDevice(ctx);
+  if (gdi_) st = gdiFillDevicePath(bounds, ctx.settings, brush, Gdiplus::FillModeAlternate, &geometry);
   if (st == Ok && plus_) {
     std::vector<emf::RectF> rs;
     rs.reserve(size_t(count));
@@ -747,23 +846,96 @@ Status RecordingDevice::gdiImage(const emf::ImageView& image, const Gdiplus::Rec
   double m11 = (double(dev[1].X) - dev[0].X) / src.Width, m12 = (double(dev[1].Y) - dev[0].Y) / src.Width;
   double m21 = (double(dev[2].X) - dev[0].X) / src.Height, m22 = (double(dev[2].Y) - dev[0].Y) / src.Height;
   Matrix2D a{m11, m12, m21, m22, dev[0].X - src.X * m11 - src.Y * m21, dev[0].Y - src.X * m12 - src.Y * m22};
-  bool opaque = true;
-  for (int32_t y = 0; y < image.height && opaque; ++y) {
-    const uint8_t* row = image.pixels + size_t(y) * size_t(image.stride);
-    for (int32_t x = 0; x < image.width; ++x)
-      if (row[size_t(x) * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
-  }
   emf::BlitGeometry g;
   g.bounds = bounds;
   g.cxDest = g.cxSrc = image.width;
   g.cyDest = g.cySrc = image.height;
-  Status st = emf_.setWorldTransform(matrix6(a));
-  if (st == Ok) st = opaque ? emf_.stretchDIBits(g, image) : emf_.alphaBlend(g, image);
+  ImageAlpha alpha = imageAlpha(image);
+  if (alpha == ImageAlpha::Binary && !opaqueMask(image, a)) alpha = ImageAlpha::Partial;
+  if (alpha != ImageAlpha::Binary) {
+    Status st = emf_.setWorldTransform(matrix6(a));
+    if (st == Ok) st = alpha == ImageAlpha::Opaque ? emf_.stretchDIBits(g, image) : emf_.alphaBlend(g, image);
+    if (st == Ok) st = emf_.setWorldTransform(gdiBaseTransform());
+    return st;
+  }
+  // Only fully opaque and fully transparent pixels: the opaque pixels as a
+  // clip path around an opaque blit, which readers without alpha blending
+  // show too. Saved and restored around the one image.
+  Status st = emf_.saveDC();
+  if (st == Ok) st = emf_.beginPath();
+  if (st == Ok) st = emf_.pathFigures(bounds, {maskPoints_.data(), maskTypes_.data(), maskPoints_.size()}, kGdiScale);
+  if (st == Ok) st = emf_.endPath();
+  if (st == Ok) st = emf_.selectClipPath(kRgnAnd);
+  if (st == Ok) st = emf_.setWorldTransform(matrix6(a));
+  if (st == Ok) st = emf_.stretchDIBits(g, image);
+  if (st == Ok) st = emf_.restoreDC(-1);
   if (st == Ok) st = emf_.setWorldTransform(gdiBaseTransform());
   return st;
+}
+
+RecordingDevice::ImageAlpha RecordingDevice::imageAlpha(const emf::ImageView& image) {
+  bool opaque = true, binary = true;
+  for (int32_t y = 0; y < image.height && binary; ++y) {
+    const uint8_t* row = image.pixels + size_t(y) * size_t(image.stride);
+    for (int32_t x = 0; x < image.width; ++x) {
+      uint8_t v = row[size_t(x) * 4 + 3];
+      if (v != 255) opaque = false;
+      if (v != 0 && v != 255) {
+        binary = false;
+        break;
+      }
+    }
+  }
+  if (opaque) return ImageAlpha::Opaque;
+  if (!binary) return ImageAlpha::Partial;
+  return ImageAlpha::Binary;
+}
+
+bool RecordingDevice::opaqueMask(const emf::ImageView& image, const Matrix2D& a) {
+  // The opaque runs of each row, a run merged down the rows while the next
+  // row has one of the same extent; each rectangle mapped to the device.
+  constexpr size_t kMaxRects = 16384;  // beyond: a blended image is smaller
+  std::vector<MaskRun>& open = maskRuns_;
+  std::vector<MaskRun>& next = maskNext_;
+  maskPoints_.clear();
+  maskTypes_.clear();
+  size_t rects = 0;
+  auto emit = [&](const MaskRun& r, int32_t y1) {
+    const double xs[4] = {double(r.x0), double(r.x1), double(r.x1), double(r.x0)};
+    const double ys[4] = {double(r.y0), double(r.y0), double(y1), double(y1)};
+    for (int i = 0; i < 4; ++i) {
+      Gdiplus::PointF p = apply(a, xs[i], ys[i]);
+      maskPoints_.push_back({p.X, p.Y});
+    }
+    maskTypes_.insert(maskTypes_.end(), {0, 1, 1, 0x81});
+    ++rects;
+  };
+  open.clear();
+  for (int32_t y = 0; y <= image.height && rects <= kMaxRects; ++y) {
+    next.clear();
+    size_t k = 0;
+    if (y < image.height) {
+      const uint8_t* row = image.pixels + size_t(y) * size_t(image.stride);
+      for (int32_t x = 0; x < image.width;) {
+        if (row[size_t(x) * 4 + 3] == 0) {
+          ++x;
+          continue;
+        }
+        int32_t x0 = x;
+        while (x < image.width && row[size_t(x) * 4 + 3] != 0) ++x;
+        // Runs of both rows are in x order: close the open ones left of it.
+        while (k < open.size() && open[k].x0 < x0) emit(open[k++], y);
+        if (k < open.size() && open[k].x0 == x0 && open[k].x1 == x) {
+          next.push_back(open[k++]);
+        } else {
+          next.push_back({x0, x, y});
+        }
+      }
+    }
+    while (k < open.size()) emit(open[k++], y);
+    open.swap(next);
+  }
+  return rects > 0 && rects <= kMaxRects;
 }
 
 Status RecordingDevice::onDrawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) {

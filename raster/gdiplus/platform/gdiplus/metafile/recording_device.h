@@ -27,6 +27,7 @@
 namespace qv {
 
 struct TextureTile;
+class TextureBrushObject;
 
 class RecordingDevice final : public Device {
  public:
@@ -97,7 +98,17 @@ class RecordingDevice final : public Device {
   Gdiplus::Status gdiSelectBrush(const BrushObject& brush, const GraphicsSettings& s);
   Gdiplus::Status gdiSelectPen(const PenObject& pen, const DrawContext& ctx);
   Gdiplus::Status gdiFillDevicePath(const emf::RectL& bounds, const GraphicsSettings& s, const BrushObject& brush,
-                                    Gdiplus::FillMode mode);
+                                    Gdiplus::FillMode mode, const Matrix2D* geometry = nullptr);
+  // A texture whose tile has a few colours and only opaque or clear pixels,
+  // as solid fills of its opaque pixels under the fill as a clip; false
+  // (nothing written) when it has not or would take too many figures.
+  bool gdiTextureAsFills(const emf::RectL& bounds, const GraphicsSettings& s, const TextureBrushObject& brush,
+                         const Matrix2D& geometry, Gdiplus::Status* st);
+  enum class ImageAlpha { Opaque, Binary, Partial };
+  static ImageAlpha imageAlpha(const emf::ImageView& image);
+  // The opaque pixels of an image as figures in device pixels, mapped by
+  // `a`, in maskPoints_ / maskTypes_; false when there are too many.
+  bool opaqueMask(const emf::ImageView& image, const Matrix2D& a);
   Gdiplus::Status gdiImage(const emf::ImageView& image, const Gdiplus::RectF& src, const Gdiplus::PointF dev[3],
                            const emf::RectL& bounds);
 
@@ -116,6 +127,12 @@ class RecordingDevice final : public Device {
   bool gdi_;
   Written plusWritten_;
   std::vector<std::pair<Gdiplus::GraphicsState, Written>> plusSaved_;
+  std::vector<emf::PointF> maskPoints_;
+  std::vector<uint8_t> maskTypes_;
+  struct MaskRun {
+    int32_t x0, x1, y0;  // pixels [x0, x1) of rows from y0
+  };
+  std::vector<MaskRun> maskRuns_, maskNext_;
   bool gdiClipValid_ = false;
   DeviceRegion gdiClip_;
   uint32_t gdiFillMode_ = 0;

@@ -6,6 +6,7 @@
 #include "image/pixel_format.h"
 #include "raster/span_source.h"
 #include "raster/compositing.h"
+#include "raster/over_kernels.h"
 
 namespace qv::raster {
 
@@ -118,6 +119,14 @@ void solidRun(uint32_t* d, int n, const SolidColor& s, uint32_t cover) {
     std::fill(d, d + n, p.value);
     return;
   }
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    // Single edge pixels are not worth a vector loop's set-up.
+    if (n == 1)
+      *d = p.value + mulPixel(*d, 255 - (p.value >> 24));
+    else
+      bestOverLoops().colorRun(d, n, p.value);
+    return;
+  }
   for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], p);
 }
 
@@ -128,10 +137,7 @@ void solidCovers(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers)
     // pixel, too irregularly to predict. Over with the colour at coverage c
     // is s + d (255 - alpha(s)) / 255, where s is the colour times c; at c
     // 0 it leaves d and at 255 it is the colour, as the general loop gives.
-    for (int i = 0; i < n; ++i) {
-      const uint32_t src = mulPixel(s.premultiplied, covers[i]);
-      d[i] = src + mulPixel(d[i], 255 - (src >> 24));
-    }
+    bestOverLoops().colorCovers(d, n, s.premultiplied, covers);
     return;
   }
   // Full coverage recurs inside shapes: it is prepared once.
@@ -145,20 +151,52 @@ void solidCovers(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers)
   }
 }
 
+// Over onto premultiplied pixels needs no branch per pixel: a colour s at
+// coverage c is s * c, and s' + d (255 - alpha(s')) / 255 leaves d at c 0
+// and is s' itself where s' is opaque.
 template <class Op>
 void sourceRun(uint32_t* d, int n, const uint32_t* src, uint32_t cover) {
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    bestOverLoops().sourceRun(d, n, src, cover);
+    return;
+  }
   for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], prepareSource<Op>(src[i], cover));
 }
 
 template <class Op>
 void sourceCovers(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers) {
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    bestOverLoops().sourceCovers(d, n, src, covers);
+    return;
+  }
   for (int i = 0; i < n; ++i)
     if (uint32_t c = covers[i]) d[i] = Op::apply(d[i], prepareSource<Op>(src[i], c));
 }
 
+inline uint32_t* nextRow(uint32_t* d, ptrdiff_t strideBytes) {
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(d) + strideBytes);
+}
+
+// The colour is prepared once for the block; a translucent one over
+// premultiplied pixels goes to the vector loops.
+template <class Op>
+void solidBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, const SolidColor& s, uint32_t cover) {
+  const typename Op::Prepared p = Op::prepare(s.premultiplied, s.straight, cover);
+  if (p.constant) {
+    for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes)) std::fill(d, d + n, p.value);
+    return;
+  }
+  if constexpr (std::is_same_v<Op, PargbOver>) {
+    bestOverLoops().colorBlock(d, strideBytes, rows, n, p.value);
+    return;
+  }
+  for (int r = 0; r < rows; ++r, d = nextRow(d, strideBytes))
+    for (int i = 0; i < n; ++i) d[i] = Op::apply(d[i], p);
+}
+
 template <class Op>
 constexpr Kernels kernels() {
-  return {&solidRun<Op>, &solidCovers<Op>, &sourceRun<Op>, &sourceCovers<Op>};
+  return {&solidRun<Op>, &solidCovers<Op>, &sourceRun<Op>, &sourceCovers<Op>, &solidBlock<Op>};
 }
 
 constexpr Kernels kPargbOver = kernels<PargbOver>();
@@ -210,8 +248,9 @@ void Blitter::row(int32_t y, const Span* spans, size_t n) {
   for (size_t i = 0; i < n && rect != end; ++i) {
     const Span& s = spans[i];
     int32_t sx1 = s.x + s.len;
-    // Spans go left to right: rectangles left of this one stay behind.
-    while (rect != end && rect->x2 <= s.x) ++rect;
+    // Spans go left to right: rectangles left of this one stay behind,
+    // found by a binary search in wide bands.
+    rect = std::upper_bound(rect, end, s.x, [](int32_t v, const pixman_box32_t& r) { return v < r.x2; });
     for (const pixman_box32_t* r = rect; r != end && r->x1 < sx1; ++r) {
       int32_t x0 = std::max(s.x, r->x1), x1 = std::min(sx1, r->x2);
       if (x0 < x1) paint(line, y, x0, x1 - x0, s.covers ? s.covers + (x0 - s.x) : nullptr, s.cover);

@@ -31,6 +31,8 @@ struct Kernels {
   void (*solidCovers)(uint32_t* d, int n, const SolidColor& s, const uint8_t* covers);
   void (*sourceRun)(uint32_t* d, int n, const uint32_t* src, uint32_t cover);
   void (*sourceCovers)(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers);
+  // Pixels [0, n) of rows rows, strideBytes apart, all at cover.
+  void (*solidBlock)(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, const SolidColor& s, uint32_t cover);
 };
 
 // Null for a format the raster module cannot draw into.

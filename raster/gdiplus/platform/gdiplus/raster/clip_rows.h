@@ -26,6 +26,8 @@ class ClipRows {
   ClipRows& operator=(const ClipRows&) = delete;
 
   // The clip inside a width x height target; false when memory ran out.
+  // clip is read in place when it lies inside the target: it must outlive
+  // the rows asked of it and stay unchanged.
   bool reset(const DeviceRegion& clip, int32_t width, int32_t height);
 
   const PixelBox& bounds() const { return bounds_; }
@@ -34,7 +36,7 @@ class ClipRows {
   bool isBox() const { return isBox_; }
 
   // The rectangles of row y, sorted by x (none when y is outside). Rows
-  // asked in increasing order cost a step each.
+  // of one band cost a comparison, a new band a binary search.
   void row(int32_t y, const pixman_box32_t** begin, const pixman_box32_t** end);
 
  private:
@@ -43,7 +45,8 @@ class ClipRows {
   bool isBox_ = true;
   const pixman_box32_t* boxes_ = nullptr;
   int count_ = 0;
-  int band_ = 0;  // index of the first rectangle of the band last asked
+  int band_ = 0;     // index of the first rectangle of the band last asked
+  int bandEnd_ = 0;  // one past its last
 };
 
 }  // namespace qv::raster

@@ -8,6 +8,7 @@
 #include "raster/fill_internal.h"
 #include "raster/scratch.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
 
 namespace qv::raster {
 
@@ -70,8 +71,7 @@ struct MaskRows {
 };
 
 MaskRows& maskRows() {
-  thread_local MaskRows m;
-  return m;
+  return threadScratch<MaskRows, MaskRows>();
 }
 
 }  // namespace

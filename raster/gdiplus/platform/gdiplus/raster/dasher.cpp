@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "common/thread_scratch.h"
 
 namespace qv::raster {
 
@@ -104,7 +105,8 @@ bool dashFigures(const Contours& centre, const float* pattern, size_t count, dou
   if (!pattern || count == 0 || !(unit > 0) || !std::isfinite(unit)) return false;
   // An odd pattern repeats with drawn and skipped swapped: twice over it
   // is even.
-  thread_local std::vector<double> lengths;
+  struct Lengths;
+  std::vector<double>& lengths = threadScratch<std::vector<double>, Lengths>();
   lengths.clear();
   double period = 0;
   for (size_t r = 0; r < (count % 2 ? 2 : 1); ++r)

@@ -179,12 +179,22 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
   if (f.status != Ok || f.wanted.empty()) return f.status;
   Blitter blitter(target, *f.kernels, paint, sc.clip, sc.colors.data());
   const PixelBox& box = f.wanted;
+  // A solid colour inside a one-box clip (box is inside it) needs neither
+  // clipping nor spans: rows go straight to the compositing loops.
+  const bool direct = !paint.source && sc.clip.isBox();
+  const Kernels& k = *f.kernels;
+  const SolidColor solid{paint.premultiplied, paint.straight};
+  const PixelView& px = target.pixels;
 
   if (!antialias) {
     int32_t x0, x1, y0, y1;
     centreSpan(r.x0, r.x1, box.x0, box.x1, &x0, &x1);
     centreSpan(r.y0, r.y1, box.y0, box.y1, &y0, &y1);
-    if (x0 >= x1) return Ok;
+    if (x0 >= x1 || y0 >= y1) return Ok;
+    if (direct) {
+      k.solidBlock(px.row(y0) + x0, px.stride, y1 - y0, x1 - x0, solid, 255);
+      return Ok;
+    }
     Span span{x0, x1 - x0, nullptr, 255};
     for (int32_t y = y0; y < y1; ++y) blitter.row(y, &span, 1);
     return Ok;
@@ -203,6 +213,45 @@ Status fillDeviceRect(const RectD& r, bool antialias, const Paint& paint, const 
   const int32_t j0 = std::max(sy0 >> 8, box.y0), j1 = std::min((sy1 - 1) >> 8, box.y1 - 1);
   if (i0 > i1) return Ok;
   const int32_t leftCover = cover(sx0, sx1, i0), rightCover = cover(sx0, sx1, i1);
+  if (direct && j0 <= j1) {
+    // Rows wholly inside vertically share their edge coverage: the edges
+    // are columns of one cover each, the inside one run a row. Only the
+    // first and last rows can be partly covered.
+    const int32_t m0 = cover(sy0, sy1, j0) == 256 ? j0 : j0 + 1;
+    const int32_t m1 = cover(sy0, sy1, j1) == 256 ? j1 + 1 : j1;
+    auto partialRow = [&](int32_t j) {
+      const int32_t oy = cover(sy0, sy1, j);
+      uint32_t* line = px.row(j);
+      if (i0 == i1) {
+        if (uint32_t a = rectAlpha(leftCover, oy)) k.solidRun(line + i0, 1, solid, a);
+        return;
+      }
+      if (uint32_t a = rectAlpha(leftCover, oy)) k.solidRun(line + i0, 1, solid, a);
+      if (i1 - i0 > 1)
+        if (uint32_t a = rectAlpha(256, oy)) k.solidRun(line + i0 + 1, i1 - i0 - 1, solid, a);
+      if (uint32_t a = rectAlpha(rightCover, oy)) k.solidRun(line + i1, 1, solid, a);
+    };
+    if (j0 < m0) partialRow(j0);
+    if (m0 < m1) {
+      const int rows = m1 - m0;
+      if (i0 == i1) {
+        if (uint32_t a = rectAlpha(leftCover, 256)) k.solidBlock(px.row(m0) + i0, px.stride, rows, 1, solid, a);
+      } else {
+        int32_t runFrom = i0 + 1, runTo = i1;  // full columns [runFrom, runTo)
+        if (leftCover == 256)
+          runFrom = i0;
+        else if (uint32_t a = rectAlpha(leftCover, 256))
+          k.solidBlock(px.row(m0) + i0, px.stride, rows, 1, solid, a);
+        if (rightCover == 256)
+          runTo = i1 + 1;
+        else if (uint32_t a = rectAlpha(rightCover, 256))
+          k.solidBlock(px.row(m0) + i1, px.stride, rows, 1, solid, a);
+        if (runFrom < runTo) k.solidBlock(px.row(m0) + runFrom, px.stride, rows, runTo - runFrom, solid, 255);
+      }
+    }
+    if (m1 == j1 && j1 != j0) partialRow(j1);
+    return Ok;
+  }
   uint8_t covers[2];
   Span spans[3];
   for (int32_t j = j0; j <= j1; ++j) {

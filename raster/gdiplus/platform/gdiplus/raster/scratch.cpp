@@ -1,4 +1,5 @@
 #include "raster/scratch.h"
+#include "common/thread_scratch.h"
 
 namespace qv::raster {
 
@@ -10,8 +11,7 @@ constexpr size_t kKeepPoints = size_t(1) << 16;
 }  // namespace
 
 Scratch& scratch() {
-  thread_local Scratch s;
-  return s;
+  return threadScratch<Scratch, Scratch>();
 }
 
 ScratchContours::ScratchContours() {

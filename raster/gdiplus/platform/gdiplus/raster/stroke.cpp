@@ -10,6 +10,7 @@
 #include "raster/raster.h"
 #include "raster/stroker.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
 
 namespace qv::raster {
 
@@ -50,7 +51,8 @@ Gdiplus::Status strokeOutline(const PathData& path, const Matrix2D& pre, const S
   const size_t first = outline->points.size();
   if (style.dashed()) {
     ScratchContours dashes;
-    thread_local std::vector<uint8_t> ends;
+    struct Ends;
+    std::vector<uint8_t>& ends = threadScratch<std::vector<uint8_t>, Ends>();
     ends.clear();
     if (dashFigures(*centre, style.dashes, style.dashCount, ps.width, style.dashOffset, kMaxDashes, &*dashes, &ends))
       strokeFigures(*dashes, penStyle, approximation, outline, ends.data());

@@ -8,6 +8,7 @@
 #include "common/hash_mix.h"
 #include "common/shared_cache.h"
 #include "raster/pen_space.h"
+#include "common/thread_scratch.h"
 
 namespace qv::raster {
 
@@ -54,7 +55,8 @@ SharedCache<Key, WidenedRef, KeyHash>& store() {
 WidenedRef widen(const OutlinePiece& piece, const StrokeStyle& style, double tolerance) {
   auto w = std::make_shared<Widened>();
   w->id = newOutlineId();
-  thread_local PathData outline;
+  struct Outline;
+  PathData& outline = threadScratch<PathData, Outline>();
   outline.points.resize(piece.count);
   outline.types.assign(piece.types, piece.types + piece.count);
   const Matrix2D& m = piece.place;

@@ -6,6 +6,7 @@
 #include "common/shared_cache.h"
 #include "geometry/flatten.h"
 #include "geometry/path_data.h"
+#include "common/thread_scratch.h"
 
 namespace qv {
 
@@ -51,7 +52,8 @@ MaskRef refusedMask() {
 }
 
 MaskRef rasterize(const OutlinePiece& piece, const Matrix2D& at, raster::FillRule rule) {
-  thread_local PathData outline;
+  struct Outline;
+  PathData& outline = threadScratch<PathData, Outline>();
   outline.points.assign(piece.points, piece.points + piece.count);
   outline.types.assign(piece.types, piece.types + piece.count);
   raster::ScratchContours shape;

@@ -18,6 +18,7 @@
 #include "raster/raster.h"
 #include "raster/widened_outlines.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
 
 namespace qv {
 
@@ -111,7 +112,7 @@ bool placeMasks(const OutlineRun& run, const Matrix2D& toDevice, raster::FillRul
 // when a piece has no mask, and the caller draws the path instead.
 bool paintRunMasks(const OutlineRun& run, const Matrix2D& toDevice, raster::FillRule rule, const raster::Paint& paint,
                    const raster::Target& target, Status* status) {
-  thread_local RunMasks masks;
+  RunMasks& masks = threadScratch<RunMasks, RunMasks>();
   struct Emptied {
     RunMasks& m;
     ~Emptied() {
@@ -153,10 +154,12 @@ Status RasterDevice::onStrokeRun(const OutlineRun& run, const PathData& path, co
     const raster::StrokeStyle style = strokeStyleFor(pen, ctx);
     double tolerance = 0;
     if (!raster::strokeWidensInWorld(toDevice, style, kFlatness, &tolerance)) return onStrokePath(path, pen, ctx);
-    thread_local OutlineRun widened;
+    struct Widened;
+    OutlineRun& widened = threadScratch<OutlineRun, Widened>();
     struct Emptied {
-      ~Emptied() { widened.pieces.clear(); }
-    } emptied;
+      OutlineRun& run;
+      ~Emptied() { run.pieces.clear(); }
+    } emptied{widened};
     if (!raster::widenPieces(run, style, tolerance, widened)) return onStrokePath(path, pen, ctx);
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
     Status s = Ok;

@@ -11,13 +11,17 @@
 #include <new>
 #include <vector>
 
+#include "raster_device/nearest_scale.h"
 #include "raster_device/raster_device.h"
 #include "geometry/flatten.h"
 #include "image/bitmap_object.h"
 #include "image/image_attributes.h"
 #include "image/pixel_format.h"
+#include "image/prepared_cache.h"
 #include "image/premultiply.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
+#include "raster/over_kernels.h"
 
 namespace qv {
 
@@ -92,6 +96,9 @@ struct Prepared {
   int width = 0, height = 0, stride = 0;  // stride in bytes
   double originX = 0, originY = 0;
   bool opaque = false;
+  // Every word is premultiplied (no channel above alpha): made here, or an
+  // opaque straight image read in place.
+  bool premultiplied = false;
   uint32_t maskAlpha = 255;  // a constant opacity applied while compositing
 
   Prepared() = default;
@@ -105,8 +112,8 @@ struct Prepared {
  private:
   static constexpr size_t kKeepPixels = size_t(1) << 22;
   static std::vector<uint32_t>& buffer() {
-    thread_local std::vector<uint32_t> v;
-    return v;
+    struct Buffer;
+    return threadScratch<std::vector<uint32_t>, Buffer>();
   }
 };
 
@@ -221,15 +228,16 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
     p->stride = b.view.stride;
     p->originX = area.X;
     p->originY = area.Y;
-    p->opaque = b.format == PixelFormat32bppRGB;
+    p->opaque = b.format != PixelFormat32bppPARGB;  // RGB, or ARGB found opaque
+    p->premultiplied = b.format == PixelFormat32bppARGB;
     return Ok;
   }
-  preparedPixels(ImageSource{&b, a}, area, &p->own);
+  // Opaque prepared pixels are drawn as such: over them is a copy.
+  p->opaque = cachedPreparedPixels(b, a, area, &p->own);
   p->width = area.Width;
   p->height = area.Height;
   p->originX = area.X;
   p->originY = area.Y;
-  p->opaque = b.format == PixelFormat32bppRGB && !adjusted;
   if (edge == Edge::TileFlipX || edge == Edge::TileFlipY) addMirror(p, edge == Edge::TileFlipX);
   if (edge == Edge::Border) {
     addBorder(p, a->borderColor);
@@ -237,7 +245,47 @@ Status prepare(const ImageSource& src, const Gdiplus::RectF& rect, Edge edge, Pr
   }
   p->bits = p->own.data();
   p->stride = p->width * 4;
+  p->premultiplied = true;
   return Ok;
+}
+
+// Source over of premultiplied pixels moved by whole pixels onto a
+// premultiplied target, row by row through the raster module's loops: the
+// same words pixman's over gives (its byte products round alike, and with
+// channels never above alpha no sum passes 255). False when the draw is
+// not such a draw or the clip is more than one rectangle; nothing is then
+// drawn.
+// box inside a clip of at most one rectangle; false for a clip of more.
+bool insideSimpleClip(const DeviceRegion& clip, const Box& box, Box* out) {
+  *out = box;
+  if (clip.isInfinite()) return true;
+  const pixman_region32_t* r = clip.pixman();
+  if (pixman_region32_n_rects(const_cast<pixman_region32_t*>(r)) > 1) return false;
+  const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(r));
+  *out = Box{std::max(box.x0, e->x1), std::max(box.y0, e->y1), std::min(box.x1, e->x2), std::min(box.y1, e->y2)};
+  return true;
+}
+
+bool overWholePixels(const Prepared& p, const PixelView& target, const DeviceRegion& clip, const Box& box, int srcX,
+                     int srcY) {
+  if (!p.premultiplied || srcX < 0 || srcY < 0 || srcX + box.width() > p.width || srcY + box.height() > p.height)
+    return false;
+  Box b;
+  if (!insideSimpleClip(clip, box, &b)) return false;
+  if (b.empty()) return true;
+  const raster::OverLoops& loops = raster::bestOverLoops();
+  const int n = b.width();
+  for (int y = b.y0; y < b.y1; ++y) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(p.bits) +
+                                                            ptrdiff_t(srcY + y - box.y0) * p.stride) +
+                          (srcX + b.x0 - box.x0);
+    uint32_t* dst = target.row(y) + b.x0;
+    if (p.opaque && p.maskAlpha == 255)
+      std::copy(src, src + n, dst);
+    else
+      loops.sourceRun(dst, n, src, p.maskAlpha);
+  }
+  return true;
 }
 
 pixman_repeat_t repeatOf(Edge e) {
@@ -372,7 +420,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       sx0 = std::max(sx0, 0.0), sy0 = std::max(sy0, 0.0), sx1 = std::min(sx1, w), sy1 = std::min(sy1, h);
       if (sx0 >= sx1 || sy0 >= sy1) return Ok;
     }
-    std::vector<PointD> quad(4);
+    PointD quad[4];
     toDevice.apply(sx0, sy0, &quad[0].x, &quad[0].y);
     toDevice.apply(sx1, sy0, &quad[1].x, &quad[1].y);
     toDevice.apply(sx1, sy1, &quad[2].x, &quad[2].y);
@@ -395,6 +443,13 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     }
     if (box.empty()) return Ok;
 
+    const double tx = fromPrepared.dx, ty = fromPrepared.dy;
+    const bool wholePixels = fromPrepared.isTranslation() && tx == std::floor(tx) && ty == std::floor(ty) &&
+                             std::fabs(tx) < 1e9 && std::fabs(ty) < 1e9;
+    if (wholePixels && edge == Edge::Pad && !copy && format_ == PixelFormat32bppPARGB &&
+        overWholePixels(prep, target_, ctx.settings.clip, box, int(box.x0 - tx), int(box.y0 - ty)))
+      return Ok;
+
     // The clip, in the coordinates of the window composited into.
     RegionRef clip;
     if (!ctx.settings.clip.clippedTo(target_.width, target_.height, &clip.r)) return qv::fail(Gdiplus::OutOfMemory);
@@ -410,9 +465,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
     if (!source.p) return qv::fail(Gdiplus::OutOfMemory);
     pixman_image_set_repeat(source.p, repeatOf(edge));
     int srcX = box.x0, srcY = box.y0;
-    const double tx = fromPrepared.dx, ty = fromPrepared.dy;
-    if (fromPrepared.isTranslation() && tx == std::floor(tx) && ty == std::floor(ty) && std::fabs(tx) < 1e9 &&
-        std::fabs(ty) < 1e9) {
+    if (wholePixels) {
       // Whole-pixel moves copy pixels, whatever the filter.
       srcX = int(box.x0 - tx);
       srcY = int(box.y0 - ty);
@@ -426,6 +479,16 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       pixman_transform t;
       if (!pixman_transform_from_pixman_f_transform(&t, &ft) || !pixman_image_set_transform(source.p, &t))
         return qv::fail(Gdiplus::ValueOverflow);
+      Box inside;
+      if (axisAligned && ctx.settings.interpolationMode == Gdiplus::InterpolationModeNearestNeighbor &&
+          edge == Edge::Pad && !copy && format_ == PixelFormat32bppPARGB && prep.premultiplied &&
+          insideSimpleClip(ctx.settings.clip, box, &inside)) {
+        if (inside.empty()) return Ok;
+        const NearestDraw nd{prep.bits, prep.width, prep.height, prep.stride, prep.opaque, prep.maskAlpha, &t};
+        if (!drawNearest(nd, target_.row(0), target_.stride, inside.x0, inside.y0, inside.x1, inside.y1))
+          return qv::fail(Gdiplus::OutOfMemory);
+        return Ok;
+      }
       s = setFilter(source.p, ctx.settings.interpolationMode, std::hypot(toPrepared.m11, toPrepared.m12),
                     std::hypot(toPrepared.m21, toPrepared.m22));
       if (s != Ok) return s;
@@ -463,7 +526,7 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.p, opacity.p, window.p, srcX, srcY, 0, 0,
                                0, 0, box.width(), box.height());
     } else {
-      std::vector<PointD> poly = clipToBox(quad, box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
+      std::vector<PointD> poly = clipToBox(std::vector<PointD>(quad, quad + 4), box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
       ImageRef mask(polygonMask(poly, box));
       if (!mask.p) return qv::fail(Gdiplus::OutOfMemory);
       if (copy) {

@@ -1,5 +1,6 @@
 #include "raster_device/texture_spans.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -55,6 +56,46 @@ class AxisWrap {
   double base_ = 0;
 };
 
+// True when cellOf(u0 + i) is cellOf(u0) + i for every i < len: u0 (and
+// so every position of the span) below 2^24, where a double keeps 28 bits
+// of fraction, and u0 whole (the sums are then exact, and the slack never
+// lifts one into the next cell) or its fraction more than 1e-6 from a cell
+// edge.
+bool unitWalkIsExact(double u0, int len) {
+  if (!(std::fabs(u0) + len < 16777216.0)) return false;
+  if (u0 == std::floor(u0)) return true;
+  const double v = u0 + kEdgeSlack;
+  const double f = v - std::floor(v);
+  return f > 1e-6 && f < 1.0 - 1e-6;
+}
+
+// The tile row's pixels for cells c, c + 1, ... c + len - 1 under the wrap
+// mode, as AxisWrap::index gives them one by one.
+void walkRow(const uint32_t* row, int n, Gdiplus::WrapMode wrap, bool flip, int64_t c, int len, uint32_t* out) {
+  if (wrap == Gdiplus::WrapModeClamp) {
+    for (int i = 0; i < len; ++i, ++c) out[i] = c >= 0 && c < n ? row[c] : 0u;
+    return;
+  }
+  const int64_t period = flip ? 2 * int64_t(n) : int64_t(n);
+  int64_t m = c % period;
+  if (m < 0) m += period;
+  if (!flip) {
+    // Pieces of the row, from m to its end, then whole rows.
+    while (len > 0) {
+      const int k = int(std::min<int64_t>(n - m, len));
+      std::copy(row + m, row + m + k, out);
+      out += k;
+      len -= k;
+      m = 0;
+    }
+    return;
+  }
+  for (int i = 0; i < len; ++i) {
+    out[i] = row[m < n ? m : 2 * n - 1 - m];
+    if (++m == period) m = 0;
+  }
+}
+
 }  // namespace
 
 TextureSpanSource::TextureSpanSource(const TextureBrushObject& brush, const Matrix2D& tileToDevice)
@@ -80,6 +121,18 @@ void TextureSpanSource::spanAt(int x, int y, int len, uint32_t* pargb) const {
   // up along it. Without turning, the whole span reads one tile row.
   const bool oneRow = m.m12 == 0;
   const int fixedRow = oneRow ? down.index(v0) : -1;
+  if (oneRow && m.m11 == 1 && unitWalkIsExact(u0, len)) {
+    // An unscaled row: the positions are u0 + i, their cells those of u0
+    // plus i (u0 is far enough from a cell edge and small enough that no
+    // rounding of the sum reaches one), so the tile row is walked.
+    if (fixedRow < 0) {
+      std::fill(pargb, pargb + len, 0u);
+      return;
+    }
+    const uint32_t* row = t.pargb.data() + size_t(fixedRow) * size_t(t.width);
+    walkRow(row, t.width, wrap_, flipX, int64_t(cellOf(u0)), len, pargb);
+    return;
+  }
   for (int i = 0; i < len; ++i) {
     const int ix = across.index(u0 + i * m.m11);
     const int iy = oneRow ? fixedRow : down.index(v0 + i * m.m12);

@@ -8,6 +8,7 @@
 #include "geometry/flatten.h"
 #include "raster/aliased_boxes.h"
 #include "core/failure.h"
+#include "common/thread_scratch.h"
 
 namespace qv {
 
@@ -92,8 +93,8 @@ Matrix2D snapped(Matrix2D m) {
 // Rectangles built for one leaf: kept per thread between evaluations (a
 // leaf is finished before the next one starts), given back when large.
 std::vector<pixman_box32_t>& boxBuffer() {
-  thread_local std::vector<pixman_box32_t> boxes;
-  return boxes;
+  struct Boxes;
+  return threadScratch<std::vector<pixman_box32_t>, Boxes>();
 }
 
 class BoxBuffer {

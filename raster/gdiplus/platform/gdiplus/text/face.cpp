@@ -60,8 +60,10 @@ void readMetrics(FT_Face f, Face& out) {
 
 const Face* faceOf(const std::string& file, int index) {
   // Faces are few (one per installed file) and live for the process, so
-  // that glyphs and families may hold plain pointers to them.
-  static std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces;
+  // that glyphs and families may hold plain pointers to them. The map is
+  // never destroyed either: text drawn from a static destructor still finds
+  // its faces.
+  static auto& faces = *new std::map<std::pair<std::string, int>, std::unique_ptr<Face>>;
   auto key = std::make_pair(file, index);
   auto it = faces.find(key);
   if (it != faces.end()) return it->second.get();

@@ -127,8 +127,10 @@ const FamilyData* resolve(const std::string& requested, const std::string& key, 
   // Keyed by the lower-case request; bounded so that a caller trying many
   // names cannot grow it without end (beyond the bound nothing is kept
   // for failed names, and found families are shared by their match).
-  static std::map<std::string, const FamilyData*> byRequest;
-  static std::map<std::string, std::unique_ptr<FamilyData>> byFamily;
+  // Never destroyed: font objects left alive at exit, and text drawn from
+  // a static destructor, hold plain pointers into them.
+  static auto& byRequest = *new std::map<std::string, const FamilyData*>;
+  static auto& byFamily = *new std::map<std::string, std::unique_ptr<FamilyData>>;
   constexpr size_t kMaxRequests = 1024;
   auto it = byRequest.find(key);
   if (it != byRequest.end()) return it->second;

@@ -6,6 +6,7 @@
 
 #include "geometry/outline_run.h"
 #include "text/layout.h"
+#include "common/thread_scratch.h"
 
 namespace qv::text {
 
@@ -13,7 +14,8 @@ struct GlyphsInUse {
   std::vector<PlacedGlyph>& v = store();
   ~GlyphsInUse() { v.clear(); }
   static std::vector<PlacedGlyph>& store() {
-    thread_local std::vector<PlacedGlyph> g;
+    struct Glyphs;
+    std::vector<PlacedGlyph>& g = threadScratch<std::vector<PlacedGlyph>, Glyphs>();
     return g;
   }
 };
@@ -22,7 +24,8 @@ struct RunInUse {
   OutlineRun& run = store();
   ~RunInUse() { run.pieces.clear(); }
   static OutlineRun& store() {
-    thread_local OutlineRun r;
+    struct Run;
+    OutlineRun& r = threadScratch<OutlineRun, Run>();
     return r;
   }
 };
