@@ -184,6 +184,58 @@ TEST_F(RegionBudgetTest, QueriesOfLargeUnionsCostFewRows) {
   }
 }
 
+// The bounds of a union are searched on the operands that reach farthest
+// on each side only: unions of 8 and 32 large ellipses cost what two of
+// them do. An operand whose geometry reaches farther than its pixels (a
+// needle between pixel centres, an empty sliver) is searched and passed,
+// and the next one searched too while its geometry may reach farther.
+TEST_F(RegionBudgetTest, UnionBoundsComeFromTheOperandsThatReachFarthest) {
+  constexpr int r = 1 << 19;
+  uint64_t oneRows = 0;
+  for (int n : {1, 8, 32}) {
+    SCOPED_TRACE(std::to_string(n) + " ellipses");
+    GpRegion* u = circle(r);
+    for (int i = 1; i < n; ++i)
+      ASSERT_EQ(GdipCombineRegionPath(u, ellipsePath(-r + 3000 * i, -r + 2000 * i, 2 * r, 2 * r), CombineModeUnion),
+                Ok);
+    Rect bounds;
+    const uint64_t rows = rowsOf([&] { EXPECT_EQ(GdipGetRegionBoundsI(u, g_, &bounds), Ok); });
+    EXPECT_TRUE(bounds.Equals(Rect(-r, -r + 1, 2 * r + 3000 * (n - 1), 2 * r - 1 + 2000 * (n - 1))));
+    if (n == 1) oneRows = rows;
+    EXPECT_LE(rows, 2 * oneRows);
+  }
+  // Away from the origin, so that no empty box passes for a side.
+  auto polygon = [&](std::vector<PointF> pts) {
+    for (PointF& q : pts) q = PointF(q.X + 1000, q.Y + 700);
+    GpPath* p = nullptr;
+    EXPECT_EQ(GdipCreatePath(FillModeAlternate, &p), Ok);
+    keep(p);
+    EXPECT_EQ(GdipAddPathPolygon(p, pts.data(), int(pts.size())), Ok);
+    return p;
+  };
+  // Needles reaching out on every side, their tips between pixel centres.
+  GpPath* shapes[] = {
+      polygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}}),
+      polygon({{0, 9.6f}, {-300, 10.2f}, {0, 10.4f}}),
+      polygon({{9.6f, 20}, {10.2f, 400}, {10.4f, 20}}),
+      polygon({{30.2f, -50}, {30.4f, -50}, {30.3f, 60}}),  // no pixel centre at all
+      polygon({{-250, 30}, {-240, 30}, {-240, 33}, {-250, 33}}),  // beyond the needle's pixels
+      ellipsePath(1005, 659.5, 7, 90),
+  };
+  GpRegion* u = regionOf(shapes[0]);
+  for (size_t i = 1; i < sizeof shapes / sizeof shapes[0]; ++i) {
+    ASSERT_EQ(GdipCombineRegionPath(u, shapes[i], CombineModeUnion), Ok);
+    RectF searched, full;
+    ASSERT_EQ(GdipGetRegionBounds(clone(u), g_, &searched), Ok);
+    GpRegion* all = clone(u);
+    HRGN h = nullptr;
+    ASSERT_EQ(GdipGetRegionHRgn(all, g_, &h), Ok);
+    DeleteObject(h);
+    ASSERT_EQ(GdipGetRegionBounds(all, g_, &full), Ok);  // from the pixels kept
+    regiontest::expectRect(searched, full.X, full.Y, full.Width, full.Height);
+  }
+}
+
 TEST_F(RegionBudgetTest, AnswersAreKeptUntilTheRegionOrTransformChanges) {
   GpRegion* r = circle(1 << 12);
   HRGN h = nullptr;

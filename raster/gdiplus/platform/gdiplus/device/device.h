@@ -82,7 +82,8 @@ class Device {
   // which the flat call returns; the surface keeps the change.
   Gdiplus::Status stateChanged(StateChange what, const GraphicsSettings& now) { return onStateChanged(what, now); }
   // The clip was combined with a shape (now.clipSteps is that step) or
-  // reset (now.clipSteps is null); now.clip holds the resulting pixels.
+  // reset (now.clipSteps is null); now.clip holds the resulting pixels
+  // inside the window the device shows (pixelWindow).
   Gdiplus::Status clipChanged(const GraphicsSettings& now) { return onClipChanged(now); }
   // The surface saved its state under the token, or went back to the state
   // saved under it (dropping every state saved after it).
@@ -157,6 +158,10 @@ class Device {
   // Pending work is finished (drawing is synchronous on every device here).
   Gdiplus::Status flush() { return onFlush(); }
 
+  // The device pixels the device can show, which is all a clip needs of
+  // its pixels; devices that keep shapes rather than pixels keep them all.
+  raster::PixelBox pixelWindow() const { return onPixelWindow(); }
+
   // A new DC over the device's own pixels at the resolution, which the
   // caller deletes; devices without pixels (a recording) answer WrongState.
   Gdiplus::Status makeDc(float dpiX, float dpiY, HDC* dc) {
@@ -200,6 +205,7 @@ class Device {
   }
   virtual Gdiplus::Status onFlush() { return Gdiplus::Ok; }
   virtual Gdiplus::Status onMakeDc(float, float, HDC*) { return qv::fail(Gdiplus::WrongState); }
+  virtual raster::PixelBox onPixelWindow() const { return RegionShape::reachWindow(); }
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "common/object.h"
 #include "device/device.h"
 #include "device/graphics_settings.h"
+#include "region/region_answers.h"
 #include "windows.h"
 
 namespace qv {
@@ -29,6 +30,9 @@ class GraphicsObject : public Object {
   float dpiX, dpiY;
   HDC sourceDc;  // the DC the surface was made on, or null for images
   GraphicsSettings settings;
+  // What queries of the clip found beyond the pixels kept (keyed to the
+  // clip's description, so a changed or restored clip is asked anew).
+  RegionAnswers clipAnswers;
   std::vector<std::pair<Gdiplus::GraphicsState, GraphicsSettings>> saved;
   Gdiplus::GraphicsState nextState = 1;
 

@@ -5,6 +5,7 @@
 #include "geometry/matrix2d.h"
 #include "gdiplustypes.h"
 #include "region/device_region.h"
+#include "region/region_shape.h"
 
 namespace qv {
 
@@ -21,8 +22,13 @@ struct GraphicsSettings {
   Gdiplus::PixelOffsetMode pixelOffsetMode = Gdiplus::PixelOffsetModeDefault;
   INT originX = 0;
   INT originY = 0;
-  DeviceRegion clip;     // device space, infinite until set
-  ClipSteps clipSteps;   // how `clip` was set, in world terms
+  // The clip: its exact description in device space (evaluated under the
+  // identity), and its pixels inside the window the device can show, or
+  // all of them when clipWhole (the description has none beyond it).
+  RegionShape clipShape;
+  DeviceRegion clip;     // infinite until set
+  bool clipWhole = true;
+  ClipSteps clipSteps;   // how the clip was set, in world terms
 };
 
 }  // namespace qv

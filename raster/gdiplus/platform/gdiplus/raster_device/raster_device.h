@@ -26,6 +26,7 @@ class RasterDevice : public Device {
                               const DrawContext& ctx) override;
   Gdiplus::Status onDrawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) override;
   Gdiplus::Status onMakeDc(float dpiX, float dpiY, HDC* dc) override;
+  raster::PixelBox onPixelWindow() const override { return raster::PixelBox{0, 0, target_.width, target_.height}; }
 
   PixelView target_;
   Gdiplus::PixelFormat format_;

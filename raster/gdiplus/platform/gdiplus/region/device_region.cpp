@@ -56,6 +56,17 @@ DeviceRegion DeviceRegion::fromRect(int32_t x, int32_t y, int32_t w, int32_t h) 
   return d;
 }
 
+DeviceRegion DeviceRegion::fromRects(const pixman_box32_t* boxes, int count) {
+  DeviceRegion d = empty();
+  pixman_region32_fini(&d.r_);
+  if (!pixman_region32_init_rects(&d.r_, boxes, count)) {
+    pixman_region32_fini(&d.r_);
+    pixman_region32_init(&d.r_);
+    throw std::bad_alloc();
+  }
+  return d;
+}
+
 void DeviceRegion::setInfinite() {
   pixman_region32_clear(&r_);
   infinite_ = true;

@@ -35,6 +35,9 @@ class DeviceRegion {
   // Throws std::bad_alloc when pixman runs out of memory.
   static DeviceRegion fromPixman(const pixman_region32_t* src);
   static DeviceRegion fromRect(int32_t x, int32_t y, int32_t w, int32_t h);
+  // The union of the rectangles, built in place (no copy of a region made
+  // first). Throws std::bad_alloc when pixman runs out of memory.
+  static DeviceRegion fromRects(const pixman_box32_t* boxes, int count);
 
   bool isInfinite() const { return infinite_; }
   bool isEmpty() const { return !infinite_ && !pixman_region32_not_empty(&r_); }

@@ -1,6 +1,8 @@
 #include "region/region_answers.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -28,6 +30,56 @@ PixelBox extentsOf(const DeviceRegion& d) {
 // The first window of a sweep holds a few rows (or columns); each next one
 // twice as many, so a search costs at most about twice the rows it needs.
 constexpr int64_t kFirstWindow = 4;
+
+// A union's pixels are its operands' united, so its bounds are theirs
+// united. Each side is taken from the operands whose geometry reaches
+// farthest that way, searched alone (not sweeping past the others), until
+// no operand's geometry can reach beyond the side found.
+Status unionBounds(const std::vector<std::pair<RegionShape, Matrix2D>>& operands, PixelBox* out) {
+  const size_t n = operands.size();
+  std::vector<PixelBox> geometry(n);
+  std::vector<std::optional<PixelBox>> exact(n);
+  for (size_t i = 0; i < n; ++i) geometry[i] = operands[i].first.deviceBounds(operands[i].second);
+  // How far a box reaches on a side, larger is farther: -y0, y1, -x0, x1.
+  auto reach = [](const PixelBox& b, int side) -> int64_t {
+    switch (side) {
+      case 0: return -int64_t(b.y0);
+      case 1: return b.y1;
+      case 2: return -int64_t(b.x0);
+      default: return b.x1;
+    }
+  };
+  std::vector<size_t> order(n);
+  int64_t found[4] = {0, 0, 0, 0};
+  for (int side = 0; side < 4; ++side) {
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return reach(geometry[a], side) > reach(geometry[b], side);
+    });
+    bool have = false;
+    for (size_t i : order) {
+      if (geometry[i].empty()) continue;
+      if (have && reach(geometry[i], side) <= found[side]) break;
+      if (!exact[i]) {
+        RegionAnswers one;
+        PixelBox b;
+        Status st = one.pixelBounds(operands[i].first, operands[i].second, &b);
+        if (st != Ok) return st;
+        exact[i] = b;
+      }
+      if (exact[i]->empty()) continue;
+      const int64_t r = reach(*exact[i], side);
+      if (!have || r > found[side]) found[side] = r;
+      have = true;
+    }
+    if (!have) {  // no operand has a pixel
+      *out = PixelBox{};
+      return Ok;
+    }
+  }
+  *out = PixelBox{int32_t(-found[2]), int32_t(-found[0]), int32_t(found[3]), int32_t(found[1])};
+  return Ok;
+}
 
 }  // namespace
 
@@ -138,6 +190,11 @@ Status RegionAnswers::pixelBounds(const RegionShape& s, const Matrix2D& m, Pixel
       bounds_ = RegionShape::squareWindow();
     } else if (pixels_) {
       bounds_ = pixels_->isEmpty() ? PixelBox{} : extentsOf(*pixels_);
+    } else if (std::vector<std::pair<RegionShape, Matrix2D>> operands;
+               s.unionOperands(m, &operands) && operands.size() > 1) {
+      PixelBox b;
+      if ((st = unionBounds(operands, &b)) != Ok) return st;
+      bounds_ = b;
     } else {
       // Top and bottom rows, then the first and last columns between them.
       const PixelBox g = *geometry_;
@@ -180,6 +237,11 @@ Status RegionAnswers::contains(const RegionShape& s, const Matrix2D& m, int32_t 
   Status st = s.evaluate(m, PixelBox{x, y, x + 1, y + 1}, &one);
   if (st == Ok) *out = !one.isEmpty();
   return st;
+}
+
+const DeviceRegion* RegionAnswers::keptPixels(const RegionShape& s, const Matrix2D& m) {
+  keyedTo(s, m);
+  return pixels_ ? &*pixels_ : nullptr;
 }
 
 Status RegionAnswers::pixels(const RegionShape& s, const Matrix2D& m, const DeviceRegion** out) {

@@ -4,7 +4,8 @@
 // - emptiness and the tight pixel bounds by searching windows that grow
 //   from the geometry's bounds inwards, so they stop at the first pixels;
 // - a point test by one pixel's window, which visits one row;
-// - every pixel (for HRGNs and clips) inside the geometry's bounds only.
+// - every pixel (for HRGNs and clips) inside the geometry's bounds only;
+// - the bounds of a union as its operands' bounds united.
 // A region object keeps one; platform objects are used by one thread at a
 // time, so it needs no lock.
 #pragma once
@@ -25,6 +26,9 @@ class RegionAnswers {
   Gdiplus::Status contains(const RegionShape& s, const Matrix2D& m, int32_t x, int32_t y, bool* out);
   // Every pixel; valid until the next call.
   Gdiplus::Status pixels(const RegionShape& s, const Matrix2D& m, const DeviceRegion** out);
+  // Every pixel when an earlier query left them, else null; valid until the
+  // next call.
+  const DeviceRegion* keptPixels(const RegionShape& s, const Matrix2D& m);
 
  private:
   void keyedTo(const RegionShape& s, const Matrix2D& m);

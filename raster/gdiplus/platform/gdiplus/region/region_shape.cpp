@@ -17,17 +17,37 @@ using Gdiplus::Ok;
 using Gdiplus::Status;
 
 struct RegionNode {
-  enum class Type : uint8_t { Rect, Path, Pixels, Combine };
+  enum class Type : uint8_t { Rect, Path, Pixels, Combine, Transformed };
   explicit RegionNode(Type t) : type(t) {}
+
+  // The node of s and the matrix it is evaluated under when s is evaluated
+  // under *m, through translations and Transformed wrappers (which cost no
+  // recursion); null when s is infinite or empty.
+  static const RegionNode* open(const RegionShape& s, Matrix2D* m) {
+    if (s.kind_ != RegionShape::Kind::Node) return nullptr;
+    *m = Matrix2D::translation(s.dx_, s.dy_).then(*m);
+    const RegionNode* n = s.node_.get();
+    while (n->type == Type::Transformed) {
+      const RegionShape& in = n->left;
+      *m = Matrix2D::translation(in.dx_, in.dy_).then(n->by.then(*m));
+      n = in.node_.get();
+    }
+    return n;
+  }
 
   Type type;
   // Rect: [x0, x1) x [y0, y1), world coordinates.
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   // Path.
   PathData path;
-  // Pixels, and the matrix that maps them back into world space.
+  // Pixels, and the matrix that maps them back into world space; or, when
+  // `source` is set, the pixels that description has under the identity.
   DeviceRegion pixels = DeviceRegion::empty();
   Matrix2D from, toWorld;
+  bool hasSource = false;
+  RegionShape source;
+  // Transformed: `left` mapped by `by`.
+  Matrix2D by;
   // Combine: left <mode> right.
   CombineMode mode = Gdiplus::CombineModeReplace;
   RegionShape left, right;
@@ -97,18 +117,12 @@ Status regionOfBoxes(const std::vector<pixman_box32_t>& boxes, DeviceRegion* out
     out->setEmpty();
     return Ok;
   }
-  pixman_region32_t r;
-  if (!pixman_region32_init_rects(&r, boxes.data(), int(boxes.size()))) {
-    pixman_region32_fini(&r);
+  if (boxes.size() > size_t(INT32_MAX)) return qv::fail(Gdiplus::OutOfMemory);
+  try {
+    *out = DeviceRegion::fromRects(boxes.data(), int(boxes.size()));
+  } catch (const std::bad_alloc&) {
     return qv::fail(Gdiplus::OutOfMemory);
   }
-  try {
-    *out = DeviceRegion::fromPixman(&r);
-  } catch (...) {
-    pixman_region32_fini(&r);
-    throw;
-  }
-  pixman_region32_fini(&r);
   return Ok;
 }
 
@@ -266,6 +280,61 @@ RegionShape RegionShape::pixels(const DeviceRegion& region, const Matrix2D& from
   return s;
 }
 
+RegionShape RegionShape::pixels(const RegionShape& device, const Matrix2D& from) {
+  if (device.kind_ != Kind::Node) return device;
+  auto n = std::make_shared<RegionNode>(RegionNode::Type::Pixels);
+  n->hasSource = true;
+  n->source = device;
+  n->from = from;
+  if (!from.invert(&n->toWorld)) n->toWorld = Matrix2D();
+  // Evaluating the source is one more level of recursion.
+  n->leaves = device.leaves();
+  n->nesting = device.nesting() + 1;
+  RegionShape s;
+  s.kind_ = Kind::Node;
+  s.node_ = std::move(n);
+  return s;
+}
+
+RegionShape RegionShape::transformed(const RegionShape& inner, const Matrix2D& by) {
+  if (inner.kind_ != Kind::Node) return inner;
+  auto n = std::make_shared<RegionNode>(RegionNode::Type::Transformed);
+  n->left = inner;
+  n->by = by;
+  n->leaves = inner.leaves();
+  n->nesting = inner.nesting();
+  RegionShape s;
+  s.kind_ = Kind::Node;
+  s.node_ = std::move(n);
+  return s;
+}
+
+bool RegionShape::unionOperands(const Matrix2D& m, std::vector<std::pair<RegionShape, Matrix2D>>* out) const {
+  out->clear();
+  if (kind_ != Kind::Node) return false;
+  // Each entry: a description and the matrix it is evaluated under.
+  std::vector<std::pair<const RegionShape*, Matrix2D>> todo{{this, m}};
+  while (!todo.empty()) {
+    Matrix2D inner = todo.back().second;
+    const RegionShape* s = todo.back().first;
+    todo.pop_back();
+    const RegionNode* n = RegionNode::open(*s, &inner);
+    if (!n) return false;
+    if (n->type != RegionNode::Type::Combine) {
+      RegionShape leaf;
+      leaf.kind_ = Kind::Node;
+      leaf.node_ = std::shared_ptr<const RegionNode>(s->node_, n);
+      out->emplace_back(std::move(leaf), inner);
+      if (out->size() > kMaxLeaves) return false;
+      continue;
+    }
+    if (n->mode != Gdiplus::CombineModeUnion) return false;
+    todo.push_back({&n->right, inner});
+    todo.push_back({&n->left, inner});
+  }
+  return true;
+}
+
 uint32_t RegionShape::leaves() const { return kind_ == Kind::Node ? node_->leaves : 1; }
 uint32_t RegionShape::nesting() const { return kind_ == Kind::Node ? node_->nesting : 0; }
 
@@ -362,7 +431,9 @@ class RegionEvaluator {
       out->setEmpty();
       return Ok;
     }
-    if (s.kind_ != RegionShape::Kind::Node) {
+    Matrix2D inner = m;
+    const RegionNode* n = RegionNode::open(s, &inner);
+    if (!n) {
       if (s.isInfinite())
         whole(out);
       else
@@ -374,23 +445,19 @@ class RegionEvaluator {
       Matrix2D inner;  // the matrix its operands are evaluated under
     };
     std::vector<Step> chain;
-    Matrix2D inner = Matrix2D::translation(s.dx_, s.dy_).then(m);
-    const RegionNode* n = s.node_.get();
     bool haveOut = false;
     while (n && n->type == RegionNode::Type::Combine) {
       chain.push_back({n, inner});
       const RegionShape& l = n->left;
-      if (l.kind_ != RegionShape::Kind::Node) {
+      n = RegionNode::open(l, &inner);
+      if (!n) {
         if (l.isInfinite())
           whole(out);
         else
           out->setEmpty();
         haveOut = true;
-        n = nullptr;
         break;
       }
-      inner = Matrix2D::translation(l.dx_, l.dy_).then(inner);
-      n = l.node_.get();
     }
     Batch batch;
     if (n) {
@@ -403,9 +470,11 @@ class RegionEvaluator {
     DeviceRegion operand;
     for (size_t i = chain.size(); i-- > 0;) {
       const RegionNode& c = *chain[i].node;
-      if (c.mode == Gdiplus::CombineModeUnion && c.right.kind_ == RegionShape::Kind::Node &&
-          batch.take(*c.right.node_, Matrix2D::translation(c.right.dx_, c.right.dy_).then(chain[i].inner)))
-        continue;
+      if (c.mode == Gdiplus::CombineModeUnion) {
+        Matrix2D rightInner = chain[i].inner;
+        const RegionNode* r = RegionNode::open(c.right, &rightInner);
+        if (r && batch.take(*r, rightInner)) continue;
+      }
       Status st = flush(&batch, out, &haveOut);
       if (st != Ok) return st;
       // Results that no operand can change any more.
@@ -501,18 +570,63 @@ class RegionEvaluator {
       }
       case RegionNode::Type::Pixels: {
         Status st = Ok;
-        if (sameMatrix(m, n.from))
+        if (n.hasSource) {
+          // Under its own matrix the description gives the pixels inside
+          // the window; under another, those that can land in it are mapped.
+          if (sameMatrix(m, n.from)) return RegionEvaluator(window_).run(n.source, Matrix2D(), out);
+          const Matrix2D t = snapped(n.toWorld.then(m));
+          DeviceRegion some;
+          st = RegionEvaluator(sourceWindow(t)).run(n.source, Matrix2D(), &some);
+          if (st != Ok) return st;
+          normaliseInfinite(&some);
+          st = mapPixels(some, t, out);
+          if (st == Ok) cut(out);
+          return st;
+        }
+        if (sameMatrix(m, n.from)) {
           *out = n.pixels;
-        else
-          st = mapPixels(n.pixels, snapped(n.toWorld.then(m)), out);
+        } else {
+          const Matrix2D t = snapped(n.toWorld.then(m));
+          if (full_) {
+            st = mapPixels(n.pixels, t, out);
+          } else {
+            const raster::PixelBox w = sourceWindow(t);
+            DeviceRegion some = n.pixels;
+            some.combine(DeviceRegion::fromRect(w.x0, w.y0, w.x1 - w.x0, w.y1 - w.y0), Gdiplus::CombineModeIntersect);
+            st = mapPixels(some, t, out);
+          }
+        }
         if (st == Ok) cut(out);
         return st;
       }
       case RegionNode::Type::Path:
       case RegionNode::Type::Combine:
+      case RegionNode::Type::Transformed:
         break;
     }
     return qv::fail(Gdiplus::GenericError);
+  }
+
+  // The source pixels that t (source to device) can bring into the window:
+  // the box of the window, 2 pixels wider on every side, mapped back. Parts
+  // of rectangles cut away there land beyond those 2 pixels, so the pixel
+  // centres of the window see the same shapes.
+  raster::PixelBox sourceWindow(const Matrix2D& t) const {
+    Matrix2D back;
+    if (full_ || !t.invert(&back)) return kReachBox;
+    const double xs[2] = {double(window_.x0) - 2, double(window_.x1) + 2};
+    const double ys[2] = {double(window_.y0) - 2, double(window_.y1) + 2};
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (double x : xs)
+      for (double y : ys) {
+        double u, v;
+        back.apply(x, y, &u, &v);
+        x0 = std::min(x0, u), y0 = std::min(y0, v), x1 = std::max(x1, u), y1 = std::max(y1, v);
+      }
+    if (!(x0 <= x1) || !(y0 <= y1)) return kReachBox;
+    auto clamp = [](double v) { return int32_t(std::fmin(std::fmax(v, double(-kReach)), double(kReach))); };
+    return raster::PixelBox{clamp(std::floor(x0) - 1), clamp(std::floor(y0) - 1), clamp(std::ceil(x1) + 1),
+                            clamp(std::ceil(y1) + 1)};
   }
 
   raster::PixelBox window_;
@@ -528,19 +642,17 @@ class RegionBounds {
     if (s.kind_ == RegionShape::Kind::Infinite) return kInfiniteBox;
     if (s.kind_ == RegionShape::Kind::Empty) return raster::PixelBox{};
     std::vector<std::pair<const RegionNode*, Matrix2D>> chain;
-    Matrix2D inner = Matrix2D::translation(s.dx_, s.dy_).then(m);
-    const RegionNode* n = s.node_.get();
+    Matrix2D inner = m;
+    const RegionNode* n = RegionNode::open(s, &inner);
     raster::PixelBox b;
     while (n && n->type == RegionNode::Type::Combine) {
       chain.push_back({n, inner});
       const RegionShape& l = n->left;
-      if (l.kind_ != RegionShape::Kind::Node) {
+      n = RegionNode::open(l, &inner);
+      if (!n) {
         b = l.isInfinite() ? kInfiniteBox : raster::PixelBox{};
-        n = nullptr;
         break;
       }
-      inner = Matrix2D::translation(l.dx_, l.dy_).then(inner);
-      n = l.node_.get();
     }
     if (n) b = leaf(*n, inner);
     for (size_t i = chain.size(); i-- > 0;) {
@@ -605,7 +717,14 @@ class RegionBounds {
             n.path.points.size(), m);
       case RegionNode::Type::Pixels: {
         int32_t x, y, w, h;
-        n.pixels.bounds(&x, &y, &w, &h);
+        if (n.hasSource) {
+          const raster::PixelBox sb = of(n.source, Matrix2D());
+          if (sameMatrix(m, n.from)) return sb;
+          x = sb.x0, y = sb.y0, w = sb.x1 - sb.x0, h = sb.y1 - sb.y0;
+          if (sb.empty()) return raster::PixelBox{};
+        } else {
+          n.pixels.bounds(&x, &y, &w, &h);
+        }
         if (sameMatrix(m, n.from)) return raster::PixelBox{x, y, x + w, y + h}.intersect(kReachBox);
         const Matrix2D t = snapped(n.toWorld.then(m));
         const double xs[4] = {double(x), double(x) + w, double(x) + w, double(x)};
@@ -613,6 +732,7 @@ class RegionBounds {
         return ofPoints([&](size_t i) { return std::make_pair(xs[i], ys[i]); }, 4, t);
       }
       case RegionNode::Type::Combine:
+      case RegionNode::Type::Transformed:
         break;
     }
     return kInfiniteBox;

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "geometry/matrix2d.h"
 #include "geometry/path_data.h"
@@ -48,6 +50,15 @@ class RegionShape {
   // under the identity; a surface's clip is pixels under its transform.
   // `from` must be invertible.
   static RegionShape pixels(const DeviceRegion& region, const Matrix2D& from);
+  // The same for the pixels a device-space description has under the
+  // identity, evaluated only where a query needs them: under `from` itself
+  // inside the query's window, under other matrices all of them first (as
+  // pixels, then mapped). `from` must be invertible.
+  static RegionShape pixels(const RegionShape& device, const Matrix2D& from);
+  // The shape s mapped by `by` (world to world): evaluated under m, its
+  // operands are evaluated under by then m, so a shape given under one
+  // matrix keeps its exact pixels inside a description under another.
+  static RegionShape transformed(const RegionShape& s, const Matrix2D& by);
 
   bool isInfinite() const { return kind_ == Kind::Infinite; }
   bool isEmpty() const { return kind_ == Kind::Empty; }
@@ -74,6 +85,12 @@ class RegionShape {
   // All the device pixels a region can hold (±2^24): parts of shapes beyond
   // it are dropped.
   static raster::PixelBox reachWindow();
+
+  // The operands of a description that is a union and nothing else (no
+  // other combination on the way down), each with the exact matrix the
+  // evaluation under m gives it: the union's pixels are theirs united.
+  // False for any other description.
+  bool unionOperands(const Matrix2D& m, std::vector<std::pair<RegionShape, Matrix2D>>* out) const;
 
   // The same description (not merely equal pixels): descriptions are
   // immutable, so results computed for one stay valid for the other.
