@@ -240,3 +240,63 @@ TEST(AliasedScanTest, WorkGrowsWithTheCrossingsNotTheirSquare) {
 }
 
 }  // namespace
+
+namespace {
+
+// The painted pixels of the rows in `rows`, read from a sweep of the whole
+// box, against the oracle over columns [x0, x1).
+int wrongInRows(const std::vector<Figure>& figures, const PixelBox& box, const std::vector<int32_t>& rows,
+                int32_t x0, int32_t x1, uint64_t* rowsSwept) {
+  AliasedRasterizer r;
+  r.reset(box);
+  r.add(contoursOf(figures));
+  std::vector<std::vector<Span>> found(rows.size());
+  r.sweep(FillRule::Alternate, [&](int32_t y, int32_t count, const Span* spans, size_t n) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i] >= y && rows[i] < y + count) found[i].assign(spans, spans + n);
+  });
+  *rowsSwept = r.rowsSwept();
+  int wrong = 0;
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (int32_t x = x0; x < x1; ++x) {
+      bool painted = false;
+      for (const Span& s : found[i]) painted = painted || (x >= s.x && x < s.x + s.len);
+      wrong += painted != centreInside(figures, x, rows[i], FillRule::Alternate);
+    }
+  return wrong;
+}
+
+}  // namespace
+
+// Nearly vertical edges over very many rows: rows whose crossings stay in
+// their pixel columns are swept as one step, so the work follows the
+// columns the edges move through, not the rows they span, and the pixels
+// stay those of the oracle on every row, including the rows where a
+// crossing moves on.
+TEST(AliasedScanTest, NearlyVerticalEdgesCostTheColumnsTheyMoveThrough) {
+  const double far = 2147483648.0;  // 2^31, far below the box
+  const int32_t half = 1 << 24;
+  const PixelBox box{-half, -half, half, half};
+  struct Case {
+    const char* name;
+    std::vector<Figure> figures;
+    int32_t x0, x1;      // the columns the shape can paint on the rows read
+    uint64_t mostRows;   // the sweep's budget
+  };
+  const Case cases[] = {
+      // A polygon a fuzzer made: a sliver running from y = 49 to far below.
+      {"sliver", {{{-32768, far}, {49, 49}, {50, 86}, {85, 4}, {50, 24}}}, -300, 100, 4000},
+      // A wedge whose sides lean one column over 2^20 rows each way.
+      {"wedge", {{{0, 0}, {-16, 16777216}, {16, 16777216}}}, -20, 20, 400},
+      // A thin bar leaning one pixel per 4096 rows.
+      {"bar", {{{0, 0}, {3, 0}, {4099, 16777215}, {4096, 16777215}}}, -4, 4104, 40000},
+  };
+  for (const Case& c : cases) {
+    std::vector<int32_t> rows = {0, 1, 49, 50, 86, 4095, 4096, 65536, 1 << 20, (1 << 20) + 1, half - 2, half - 1};
+    // Rows on either side of where an edge of the bar moves a column.
+    for (int32_t k = 1; k < 4; ++k) rows.push_back(k * 4096 * 1000 / 3);
+    uint64_t swept = 0;
+    EXPECT_EQ(wrongInRows(c.figures, box, rows, c.x0, c.x1, &swept), 0) << c.name;
+    EXPECT_LT(swept, c.mostRows) << c.name;
+  }
+}

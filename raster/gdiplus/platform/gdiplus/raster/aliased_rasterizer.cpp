@@ -117,7 +117,6 @@ void AliasedRasterizer::crossingsOf(bool groups, int32_t* before) {
   crossings_.clear();
   *before = 0;
   const double lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
-  steady_ = true;
   for (const Active& a : active_) {
     const Edge& edge = edges_[a.edge];
     if (a.x < lo) {
@@ -127,27 +126,67 @@ void AliasedRasterizer::crossingsOf(bool groups, int32_t* before) {
         *before += edge.dir;
     } else if (a.x <= hi) {
       crossings_.push_back({a.x, edge.dir, edge.group});
-      if (edge.slope != 0) steady_ = false;
     }
   }
 }
 
-// The first row after y that may differ from it, when every edge meeting
-// the box is vertical: the next edge to start or end, or the row before a
-// slanted edge can reach the box's margin (a row early, against rounding).
+namespace {
+
+// What a crossing at x contributes to a row of the box whose margins are
+// lo and hi: left of the box it only sets the entering winding, right of it
+// nothing, inside it the first pixel centre at or right of it.
+double columnOf(double x, double lo, double hi) {
+  if (x < lo) return -HUGE_VAL;
+  if (x > hi) return HUGE_VAL;
+  return std::ceil(x);
+}
+
+}  // namespace
+
+// The first row after y that may differ from it: the next edge to start or
+// end, or the first row where some edge's crossing moves to another pixel
+// column (or into the box's margin). A slanted edge's row of change is
+// predicted from its slope and then checked by its crossing there, which is
+// computed exactly as the sweep computes it; crossings are monotonic in the
+// row, so equal columns at both ends mean equal columns on every row
+// between. A prediction that rounding made late is found by bisection.
 int32_t AliasedRasterizer::alikeUntil(int32_t y, size_t next) const {
   double limit = box_.y1;
   if (next < edges_.size()) limit = std::min(limit, double(edges_[next].top));
   const double lo = double(box_.x0) - 1, hi = double(box_.x1) + 1;
   for (const Active& a : active_) {
+    if (!(limit > double(y) + 1)) return y + 1;
     const Edge& e = edges_[a.edge];
     limit = std::min(limit, double(e.bottom));
     if (e.slope == 0) continue;
-    const double x = crossingOf(e, y);
-    double reach = HUGE_VAL;
-    if (x < lo && e.slope > 0) reach = e.y0 + (lo - e.x0) / e.slope;
-    if (x > hi && e.slope < 0) reach = e.y0 + (hi - e.x0) / e.slope;
-    if (reach < limit) limit = std::floor(reach) - 1;
+    const double column = columnOf(a.x, lo, hi);
+    double target;  // the crossing past which the column changes
+    if (column == -HUGE_VAL) {
+      if (e.slope < 0) continue;
+      target = lo;
+    } else if (column == HUGE_VAL) {
+      if (e.slope > 0) continue;
+      target = hi;
+    } else {
+      target = e.slope > 0 ? column : column - 1;
+    }
+    const double reach = e.y0 + (target - e.x0) / e.slope;
+    if (!(reach < limit)) continue;
+    // Rows [y, last] keep the column; last starts a row early, against
+    // rounding, and is checked.
+    int32_t last = reach - 1 > double(y) ? int32_t(std::floor(reach - 1)) : y;
+    if (columnOf(crossingOf(e, last), lo, hi) != column) {
+      int32_t same = y;
+      while (last - same > 1) {
+        const int32_t mid = same + (last - same) / 2;
+        if (columnOf(crossingOf(e, mid), lo, hi) == column)
+          same = mid;
+        else
+          last = mid;
+      }
+      last = same;
+    }
+    limit = std::min(limit, double(last) + 1);
   }
   return limit > double(y) + 1 ? int32_t(limit) : y + 1;
 }

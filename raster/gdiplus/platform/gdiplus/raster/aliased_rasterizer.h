@@ -45,9 +45,10 @@ class AliasedRasterizer {
   void add(const Contours& shape, uint32_t group = 0);
   // Calls sink(y, rows, spans, count) for rows [y, y + rows) of the box
   // that paint the same spans, for every row with painted pixels. Rows
-  // where no edge that is not vertical meets the box (with a pixel to
-  // spare) and no edge starts or ends are alike, so they come in one call
-  // and cost one step: a rectangle costs steps per edge, not per row.
+  // where no edge starts or ends and no crossing moves to another pixel
+  // column inside the box (with a pixel to spare) are alike, so they come
+  // in one call and cost one step: a rectangle costs steps per edge, not
+  // per row, and a nearly vertical edge a step per column it moves.
   template <class Sink>
   void sweep(FillRule rule, Sink&& sink);
   // The same for the union of groups 0 .. rules.size() - 1, group g filled
@@ -97,7 +98,6 @@ class AliasedRasterizer {
   std::vector<uint32_t> rowStarts_;
   std::vector<Active> active_;  // kept in the order of their crossings
   std::vector<Active> entering_, merged_;
-  bool steady_ = false;  // no slanted edge meets the box this row
   std::vector<Crossing> crossings_;
   std::vector<Span> spans_;
   std::vector<int32_t> winding_;  // per group, for sweepUnion
@@ -131,7 +131,7 @@ void AliasedRasterizer::sweepRows(Row&& row, Sink&& sink) {
     admit(y, &next);
     row();
     ++rowsSwept_;
-    const int32_t until = steady_ ? alikeUntil(y, next) : y + 1;
+    const int32_t until = alikeUntil(y, next);
     if (!spans_.empty()) sink(y, until - y, spans_.data(), spans_.size());
     y = until;
     // Edges whose last row was this one leave.
