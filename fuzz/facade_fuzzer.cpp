@@ -17,7 +17,7 @@
 #include "fuzz_canvas.h"
 #include "fuzz_failure.h"
 #include "fuzz_input.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
 #include "windows.h"
 

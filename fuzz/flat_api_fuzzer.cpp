@@ -20,7 +20,7 @@
 #include "fuzz_failure.h"
 #include "fuzz_input.h"
 #include "fuzz_platform.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
 
 namespace {

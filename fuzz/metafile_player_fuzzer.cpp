@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
 
 namespace {

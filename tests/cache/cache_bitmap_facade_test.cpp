@@ -8,7 +8,7 @@
 #include "cache/cache_impl.h"
 #include "support/pixels.h"
 #include "support/real_facade.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace qvtest {
 namespace {

@@ -2,7 +2,7 @@
 // into a bitmap and deletes the handle, and the cache deletes the bitmap
 // itself when the entry goes.
 #include "cache/cache_fixture.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace qvtest {
 namespace {

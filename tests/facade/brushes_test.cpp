@@ -10,7 +10,7 @@
 
 #include "facade/facade_fixture.h"
 #include "facade/image_test_support.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Brush;
 using Gdiplus::Ok;

@@ -9,7 +9,7 @@
 
 #include "facade/facade_fixture.h"
 #include "support/regions.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Graphics;
 using Gdiplus::GraphicsPath;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "facade/facade_fixture.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Ok;
 

@@ -6,7 +6,7 @@
 
 #include "facade/qvgdiplus_impl.h"
 #include "support/pixels.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace qvfacadetest {
 

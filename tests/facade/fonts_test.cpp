@@ -8,7 +8,7 @@
 
 #include "facade/facade_fixture.h"
 #include "facade/text_support.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Font;
 using Gdiplus::Ok;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "facade/facade_fixture.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using qvfacadetest::startupState;
 using qvfacadetest::StartupState;

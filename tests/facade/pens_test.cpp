@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "facade/qvgdiplus_impl.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Brush;
 using Gdiplus::Ok;

@@ -7,7 +7,7 @@
 
 #include "facade/shape_geometry.h"
 #include "facade/shape_test_support.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Ok;
 using Gdiplus::PointF;

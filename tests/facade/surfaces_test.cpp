@@ -7,7 +7,7 @@
 #include <string>
 
 #include "facade/facade_fixture.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Graphics;
 using Gdiplus::Ok;

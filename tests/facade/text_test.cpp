@@ -11,7 +11,7 @@
 #include "facade/text_run.h"
 #include "facade/text_support.h"
 #include "facade/text_test_support.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using Gdiplus::Graphics;
 using Gdiplus::Ok;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "exports/qvgdiplus.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace qvtest {
 

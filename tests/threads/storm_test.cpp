@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 #include "exports/qvgdiplus.h"
 #include "support/pixels.h"
 

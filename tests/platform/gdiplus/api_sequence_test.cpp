@@ -21,7 +21,7 @@
 #include "gdiplus.h"
 #include "platform_fixture.h"
 #include "support/pixels.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace {
 

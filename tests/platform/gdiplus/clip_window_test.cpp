@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform_fixture.h"
-#include "raster/aliased_boxes.h"
+#include "gdiplus/raster/aliased_boxes.h"
 #include "region_test_support.h"
 #include "support/pixels.h"
 

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "device/devices.h"
-#include "device/graphics_object.h"
-#include "image/bitmap_object.h"
-#include "paint/brush_object.h"
-#include "text/text_objects.h"
+#include "gdiplus/device/devices.h"
+#include "gdiplus/device/graphics_object.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/text/text_objects.h"
 #include "text_test_support.h"
 #include "win32/win32_internal.h"
 

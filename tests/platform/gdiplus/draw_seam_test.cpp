@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "device/graphics_object.h"
-#include "device/pen_width.h"
-#include "geometry/path_data.h"
-#include "paint/brush_object.h"
-#include "paint/pen_object.h"
+#include "gdiplus/device/graphics_object.h"
+#include "gdiplus/device/pen_width.h"
+#include "gdiplus/geometry/path_data.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/paint/pen_object.h"
 #include "platform_fixture.h"
 
 using namespace Gdiplus;

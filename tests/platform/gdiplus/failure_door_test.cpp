@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 #include "platform_fixture.h"
 
 using namespace Gdiplus;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_test_fixture.h"
-#include "paint/hatch_patterns.h"
+#include "gdiplus/paint/hatch_patterns.h"
 
 using namespace Gdiplus;
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "paint/hatch_patterns.h"
+#include "gdiplus/paint/hatch_patterns.h"
 
 namespace {
 

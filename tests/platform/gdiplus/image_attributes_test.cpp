@@ -3,7 +3,7 @@
 // Default. Colour
 // results are checked exactly on applyColorAdjust and, where the draw adds
 // nothing of its own (opaque pixels, source copy), through DrawImage.
-#include "image/image_attributes.h"
+#include "gdiplus/image/image_attributes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "image/pixel_format.h"
-#include "image/premultiply.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/image/premultiply.h"
 #include "image_test_support.h"
 
 using namespace Gdiplus;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "image/prepared_cache.h"
+#include "gdiplus/image/prepared_cache.h"
 #include "image_test_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "common/handle_table.h"
 #include "common/pixels.h"
-#include "device/image_source.h"
-#include "image/bitmap_object.h"
-#include "image/image_attributes.h"
+#include "gdiplus/device/image_source.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/image/image_attributes.h"
 #include "image_test_support.h"
 
 using namespace Gdiplus;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform_fixture.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using namespace Gdiplus;
 

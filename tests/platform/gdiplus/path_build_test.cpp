@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "paint/pen_object.h"
+#include "gdiplus/paint/pen_object.h"
 #include "platform_fixture.h"
 
 using namespace Gdiplus;

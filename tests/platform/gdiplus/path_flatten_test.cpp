@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "geometry/flatten.h"
-#include "geometry/path_object.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/geometry/path_object.h"
 #include "platform_fixture.h"
 
 using namespace Gdiplus;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gdiplus.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 class PlatformTest : public ::testing::Test {
  protected:

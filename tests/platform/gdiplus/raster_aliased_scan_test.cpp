@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/aliased_rasterizer.h"
+#include "gdiplus/raster/aliased_rasterizer.h"
 
 using namespace qv::raster;
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/pixels.h"
-#include "geometry/flatten.h"
+#include "gdiplus/geometry/flatten.h"
 #include "png_write.h"
-#include "raster/raster.h"
-#include "region/device_region.h"
+#include "gdiplus/raster/raster.h"
+#include "gdiplus/region/device_region.h"
 #include "support/pixels.h"
 
 namespace rastertest {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <random>
 
-#include "paint/brush_object.h"
-#include "raster/compositing.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/raster/compositing.h"
 #include "raster_canvas.h"
 
 using namespace qv::raster;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "raster_device/raster_device.h"
-#include "geometry/path_builder.h"
-#include "paint/brush_object.h"
+#include "gdiplus/raster_device/raster_device.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/paint/brush_object.h"
 #include "raster_canvas.h"
 
 using namespace Gdiplus;

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/fill_internal.h"
+#include "gdiplus/raster/fill_internal.h"
 #include "raster_canvas.h"
 
 using namespace qv::raster;

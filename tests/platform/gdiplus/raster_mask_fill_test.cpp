@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/coverage_mask.h"
+#include "gdiplus/raster/coverage_mask.h"
 #include "raster_canvas.h"
 
 using namespace qv::raster;

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "raster/compositing.h"
-#include "raster/over_kernels.h"
+#include "gdiplus/raster/compositing.h"
+#include "gdiplus/raster/over_kernels.h"
 
 using namespace qv::raster;
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "raster_device/raster_device.h"
-#include "geometry/path_builder.h"
-#include "paint/pen_object.h"
+#include "gdiplus/raster_device/raster_device.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/paint/pen_object.h"
 #include "raster_canvas.h"
 
 using namespace Gdiplus;

@@ -3,7 +3,7 @@
 
 #include "gdiplus.h"
 #include "support/pixels.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 using namespace Gdiplus;
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "raster_device/outline_masks.h"
-#include "geometry/path_object.h"
-#include "raster/widened_outlines.h"
+#include "gdiplus/raster_device/outline_masks.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/raster/widened_outlines.h"
 #include "text_test_support.h"
 
 using namespace Gdiplus;

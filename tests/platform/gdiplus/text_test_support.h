@@ -10,7 +10,7 @@
 
 #include "platform_fixture.h"
 #include "support/pixels.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 class TextTest : public PlatformTest {
  protected:

@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "paint/texture_brush.h"
-#include "raster_device/texture_spans.h"
+#include "gdiplus/paint/texture_brush.h"
+#include "gdiplus/raster_device/texture_spans.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What a start-up made from a static initializer saw.
 #pragma once
 
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
 
 struct EarlyStart {

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "metafile/byte_writer.h"
-#include "metafile/emf_reader.h"
+#include "gdiplus/metafile/byte_writer.h"
+#include "gdiplus/metafile/emf_reader.h"
 
 using qv::emf::ByteWriter;
 using qv::emf::EmfReader;

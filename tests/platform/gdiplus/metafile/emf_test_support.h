@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "metafile/emf_writer.h"
-#include "metafile/emfplus_writer.h"
+#include "gdiplus/metafile/emf_writer.h"
+#include "gdiplus/metafile/emfplus_writer.h"
 #include "platform/gdiplus/metafile/emf_test_reader.h"
 
 namespace qvtest {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "metafile/image_decode.h"
+#include "gdiplus/metafile/image_decode.h"
 #include "platform/gdiplus/metafile/playback_test_support.h"
 
 using namespace qvtest;

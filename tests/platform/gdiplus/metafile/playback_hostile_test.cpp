@@ -2,8 +2,8 @@
 // with its status kept and the rest drawn; a file that breaks off draws
 // what came before; nested pictures stop at their depth and at the record
 // budget.
-#include "metafile/byte_writer.h"
-#include "metafile/metafile_object.h"
+#include "gdiplus/metafile/byte_writer.h"
+#include "gdiplus/metafile/metafile_object.h"
 #include "platform/gdiplus/metafile/playback_test_support.h"
 
 using namespace qvtest;

@@ -2,7 +2,7 @@
 // status; a recording that succeeds never does, its end included.
 #include <functional>
 
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 #include "platform/gdiplus/metafile/recording_test_support.h"
 
 using namespace qvtest;

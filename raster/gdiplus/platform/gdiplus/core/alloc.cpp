@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "core/test_switches.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace {
 // Constructed on first use (constant-initialised, so without a guard).

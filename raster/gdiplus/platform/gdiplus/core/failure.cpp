@@ -1,6 +1,6 @@
 // The out-of-line side of fail(): a counter, and the trace that
 // QV_TRACE_FAILURES switches on (read once, on the first failure).
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Flat API: deleting the native kinds whose makers live with their drawing
 // subjects. Each accepts only its own kind, so a handle of another kind is
 // refused instead of being freed through the wrong call.
-#include "core/flat_support.h"
+#include "gdiplus/core/flat_support.h"
 
 using namespace qv;
 using namespace qv::gdip;

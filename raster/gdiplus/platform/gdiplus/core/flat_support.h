@@ -8,7 +8,7 @@
 
 #include "common/handle_table.h"
 #include "gdiplusflat.h"
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv::gdip {
 

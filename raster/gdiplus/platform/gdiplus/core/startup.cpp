@@ -7,9 +7,9 @@
 #include <mutex>
 #include <vector>
 
-#include "core/flat_support.h"
-#include "core/failure.h"
-#include "core/test_switches.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace qv::gdip {
 namespace {

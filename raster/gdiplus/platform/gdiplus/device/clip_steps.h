@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "geometry/matrix2d.h"
-#include "geometry/path_data.h"
+#include "gdiplus/geometry/matrix2d.h"
+#include "gdiplus/geometry/path_data.h"
 #include "gdiplustypes.h"
-#include "region/region_shape.h"
+#include "gdiplus/region/region_shape.h"
 
 namespace qv {
 

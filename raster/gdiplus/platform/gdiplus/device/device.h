@@ -5,12 +5,12 @@
 // on the shared rules.
 #pragma once
 
-#include "device/graphics_settings.h"
-#include "device/image_source.h"
-#include "geometry/path_data.h"
+#include "gdiplus/device/graphics_settings.h"
+#include "gdiplus/device/image_source.h"
+#include "gdiplus/geometry/path_data.h"
 #include "gdiplustypes.h"
 #include "windows.h"
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv {
 

@@ -2,12 +2,12 @@
 // out as the flat API measures it, and its glyph outlines filled with the
 // smoothing of the surface's text hint, so that drawn text and its outline
 // filled by hand give the same pixels.
-#include "device/device.h"
-#include "core/failure.h"
-#include "device/flat_draw_support.h"
-#include "text/layout.h"
-#include "text/scratch_glyphs.h"
-#include "text/text_objects.h"
+#include "gdiplus/device/device.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/device/flat_draw_support.h"
+#include "gdiplus/text/layout.h"
+#include "gdiplus/text/scratch_glyphs.h"
+#include "gdiplus/text/text_objects.h"
 
 namespace qv {
 

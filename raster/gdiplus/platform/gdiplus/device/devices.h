@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "common/pixels.h"
-#include "device/device.h"
+#include "gdiplus/device/device.h"
 
 namespace qv {
 

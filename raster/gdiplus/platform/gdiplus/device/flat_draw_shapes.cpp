@@ -9,9 +9,9 @@
 #include <cmath>
 #include <type_traits>
 
-#include "device/flat_draw_support.h"
-#include "geometry/path_builder.h"
-#include "core/failure.h"
+#include "gdiplus/device/flat_draw_support.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <vector>
 
-#include "device/graphics_access.h"
-#include "geometry/units.h"
-#include "paint/brush_object.h"
-#include "paint/pen_object.h"
-#include "core/failure.h"
+#include "gdiplus/device/graphics_access.h"
+#include "gdiplus/geometry/units.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/core/failure.h"
 #include "common/thread_scratch.h"
 
 namespace qv::gdip {

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <memory>
 
-#include "device/graphics_access.h"
-#include "geometry/path_object.h"
-#include "region/region_object.h"
+#include "gdiplus/device/graphics_access.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/region/region_object.h"
 #include "win32/win32_internal.h"
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -2,10 +2,10 @@
 // saved states and coordinate conversion.
 #include <algorithm>
 
-#include "device/graphics_access.h"
-#include "geometry/map_points.h"
-#include "geometry/matrix_object.h"
-#include "core/failure.h"
+#include "gdiplus/device/graphics_access.h"
+#include "gdiplus/geometry/map_points.h"
+#include "gdiplus/geometry/matrix_object.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/handle_table.h"
-#include "device/graphics_object.h"
+#include "gdiplus/device/graphics_object.h"
 #include "gdiplustypes.h"
 
 namespace qv::gdip {
@@ -18,8 +18,8 @@ inline GpStatus usableGraphics(const void* h, GraphicsObject** out) {
 
 }  // namespace qv::gdip
 
-#include "core/flat_support.h"
-#include "core/failure.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv::gdip {
 

@@ -1,6 +1,6 @@
-#include "device/graphics_object.h"
+#include "gdiplus/device/graphics_object.h"
 
-#include "geometry/units.h"
+#include "gdiplus/geometry/units.h"
 
 namespace qv {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/object.h"
-#include "device/device.h"
-#include "device/graphics_settings.h"
-#include "region/region_answers.h"
+#include "gdiplus/device/device.h"
+#include "gdiplus/device/graphics_settings.h"
+#include "gdiplus/region/region_answers.h"
 #include "windows.h"
 
 namespace qv {

@@ -1,11 +1,11 @@
 // Everything GdipSaveGraphics keeps: transforms, clip and quality modes.
 #pragma once
 
-#include "device/clip_steps.h"
-#include "geometry/matrix2d.h"
+#include "gdiplus/device/clip_steps.h"
+#include "gdiplus/geometry/matrix2d.h"
 #include "gdiplustypes.h"
-#include "region/device_region.h"
-#include "region/region_shape.h"
+#include "gdiplus/region/device_region.h"
+#include "gdiplus/region/region_shape.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
-#include "device/image_source.h"
+#include "gdiplus/device/image_source.h"
 
 #include <algorithm>
 
 #include "common/pixels.h"
-#include "image/bitmap_object.h"
-#include "image/image_attributes.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/image/image_attributes.h"
 
 namespace qv {
 

@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-#include "device/device.h"
-#include "geometry/units.h"
-#include "paint/pen_object.h"
+#include "gdiplus/device/device.h"
+#include "gdiplus/geometry/units.h"
+#include "gdiplus/paint/pen_object.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // a pixel up and left, so that pixel (i, j) covers [i, i + 1) x [j, j + 1).
 #pragma once
 
-#include "device/device.h"
+#include "gdiplus/device/device.h"
 
 namespace qv {
 

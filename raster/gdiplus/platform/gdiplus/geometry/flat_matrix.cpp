@@ -1,8 +1,8 @@
 // Flat API: matrices.
-#include "core/flat_support.h"
-#include "geometry/map_points.h"
-#include "geometry/matrix_object.h"
-#include "core/failure.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/geometry/map_points.h"
+#include "gdiplus/geometry/matrix_object.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -4,12 +4,12 @@
 #include <cfloat>
 #include <vector>
 
-#include "core/flat_support.h"
-#include "geometry/matrix_object.h"
-#include "geometry/path_builder.h"
-#include "geometry/path_object.h"
-#include "paint/pen_object.h"
-#include "core/failure.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/geometry/matrix_object.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -4,7 +4,7 @@
 // is below the tolerance there: on a step of length 1/n the distance
 // between the curve and its chord is at most |B''|max / (8 n^2), and
 // |B''| <= 6 * max(|p0 - 2p1 + p2|, |p1 - 2p2 + p3|).
-#include "geometry/flatten.h"
+#include "gdiplus/geometry/flatten.h"
 
 #include <algorithm>
 #include <cmath>

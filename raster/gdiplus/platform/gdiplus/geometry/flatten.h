@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/matrix2d.h"
-#include "geometry/path_data.h"
+#include "gdiplus/geometry/matrix2d.h"
+#include "gdiplus/geometry/path_data.h"
 
 namespace qv {
 

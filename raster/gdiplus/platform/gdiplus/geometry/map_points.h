@@ -6,9 +6,9 @@
 #include <cmath>
 #include <type_traits>
 
-#include "geometry/matrix2d.h"
+#include "gdiplus/geometry/matrix2d.h"
 #include "gdiplustypes.h"
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv {
 

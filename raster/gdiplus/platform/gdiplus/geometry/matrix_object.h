@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/object.h"
-#include "geometry/matrix2d.h"
+#include "gdiplus/geometry/matrix2d.h"
 
 namespace qv {
 

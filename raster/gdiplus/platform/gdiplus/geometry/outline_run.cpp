@@ -1,8 +1,8 @@
-#include "geometry/outline_run.h"
+#include "gdiplus/geometry/outline_run.h"
 
 #include <atomic>
 
-#include "geometry/path_data.h"
+#include "gdiplus/geometry/path_data.h"
 
 namespace qv {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/matrix2d.h"
+#include "gdiplus/geometry/matrix2d.h"
 #include "gdiplustypes.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 // Béziers; arcs are split into pieces of at most a quarter turn of the
 // ellipse's parameter, so that their points read back as the platform's
 // callers expect. Work is done in double and stored as float.
-#include "geometry/path_builder.h"
+#include "gdiplus/geometry/path_builder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // throwing std::bad_alloc, and a call that throws leaves the path as it was.
 #pragma once
 
-#include "geometry/path_data.h"
+#include "gdiplus/geometry/path_data.h"
 
 namespace qv::path {
 

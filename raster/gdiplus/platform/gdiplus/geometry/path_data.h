@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/outline_run.h"
+#include "gdiplus/geometry/outline_run.h"
 #include "gdiplustypes.h"
 
 namespace qv {

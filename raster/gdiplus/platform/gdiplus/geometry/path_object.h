@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/object.h"
-#include "geometry/path_data.h"
+#include "gdiplus/geometry/path_data.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "common/object.h"
 #include "common/pixels.h"
 #include "gdiplustypes.h"
-#include "image/prepared_cache.h"
+#include "gdiplus/image/prepared_cache.h"
 
 namespace qv {
 

@@ -1,12 +1,12 @@
 // Flat API: drawing images. Every form becomes a source rectangle in pixels
 // and three world points for its top-left, top-right and bottom-left
 // corners; the surface's device does the transfer.
-#include "device/flat_draw_support.h"
-#include "device/graphics_access.h"
-#include "image/bitmap_object.h"
-#include "image/image_attributes.h"
-#include "metafile/metafile_play.h"
-#include "core/failure.h"
+#include "gdiplus/device/flat_draw_support.h"
+#include "gdiplus/device/graphics_access.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/image/image_attributes.h"
+#include "gdiplus/metafile/metafile_play.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

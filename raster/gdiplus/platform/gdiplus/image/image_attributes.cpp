@@ -3,15 +3,15 @@
 // (r, g, b, a, 1) in 0..1 units, each result rounded and clamped to 0..255.
 // The colour key is tested on the colour as stored, and a keyed pixel is
 // transparent black whatever the table and matrix make of it.
-#include "image/image_attributes.h"
+#include "gdiplus/image/image_attributes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "image/bitmap_object.h"
-#include "image/pixel_format.h"
-#include "image/premultiply.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/image/premultiply.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 // Premultiplying rows: with SSE2, four pixels a step in 16-bit lanes, and
 // runs of opaque or fully transparent pixels copied or cleared without
 // arithmetic (images are mostly one or the other).
-#include "image/premultiply.h"
+#include "gdiplus/image/premultiply.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

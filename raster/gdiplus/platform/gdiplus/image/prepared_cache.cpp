@@ -1,12 +1,12 @@
-#include "image/prepared_cache.h"
+#include "gdiplus/image/prepared_cache.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "device/image_source.h"
-#include "image/bitmap_object.h"
-#include "image/image_attributes.h"
-#include "image/premultiply.h"
+#include "gdiplus/device/image_source.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/image/image_attributes.h"
+#include "gdiplus/image/premultiply.h"
 
 namespace qv {
 

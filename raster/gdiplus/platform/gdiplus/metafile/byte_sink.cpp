@@ -1,4 +1,4 @@
-#include "metafile/byte_sink.h"
+#include "gdiplus/metafile/byte_sink.h"
 
 #include <atomic>
 #include <cerrno>

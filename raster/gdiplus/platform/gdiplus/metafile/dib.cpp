@@ -1,8 +1,8 @@
-#include "metafile/dib.h"
+#include "gdiplus/metafile/dib.h"
 
 #include <cstring>
 
-#include "image/pixel_format.h"
+#include "gdiplus/image/pixel_format.h"
 
 namespace qv::emf {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "metafile/byte_writer.h"
-#include "metafile/emf_inputs.h"
+#include "gdiplus/metafile/byte_writer.h"
+#include "gdiplus/metafile/emf_inputs.h"
 
 namespace qv::emf {
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "metafile/dib.h"
-#include "metafile/emf_record_types.h"
-#include "metafile/emf_writer.h"
+#include "gdiplus/metafile/dib.h"
+#include "gdiplus/metafile/emf_record_types.h"
+#include "gdiplus/metafile/emf_writer.h"
 
 namespace qv::emf {
 

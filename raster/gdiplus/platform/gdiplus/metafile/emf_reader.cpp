@@ -1,7 +1,7 @@
-#include "metafile/emf_reader.h"
+#include "gdiplus/metafile/emf_reader.h"
 
-#include "core/failure.h"
-#include "metafile/emf_record_types.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/metafile/emf_record_types.h"
 
 namespace qv::emf {
 

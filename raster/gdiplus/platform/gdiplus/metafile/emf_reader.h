@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "gdiplustypes.h"
-#include "metafile/emf_inputs.h"
+#include "gdiplus/metafile/emf_inputs.h"
 
 namespace qv::emf {
 

@@ -1,11 +1,11 @@
 // EMF header, EOF, comments, state and object records.
-#include "metafile/emf_writer.h"
+#include "gdiplus/metafile/emf_writer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "metafile/dib.h"
-#include "metafile/emf_record_types.h"
+#include "gdiplus/metafile/dib.h"
+#include "gdiplus/metafile/emf_record_types.h"
 
 namespace qv::emf {
 

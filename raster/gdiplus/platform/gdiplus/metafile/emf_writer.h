@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "metafile/byte_sink.h"
-#include "metafile/byte_writer.h"
-#include "metafile/emf_inputs.h"
+#include "gdiplus/metafile/byte_sink.h"
+#include "gdiplus/metafile/byte_writer.h"
+#include "gdiplus/metafile/emf_inputs.h"
 
 namespace qv::emf {
 

@@ -1,4 +1,4 @@
-#include "metafile/emfplus_object_table.h"
+#include "gdiplus/metafile/emfplus_object_table.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "metafile/emfplus_objects.h"
+#include "gdiplus/metafile/emfplus_objects.h"
 
 namespace qv::emf {
 

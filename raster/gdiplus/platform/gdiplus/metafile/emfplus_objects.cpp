@@ -1,11 +1,11 @@
-#include "metafile/emfplus_objects.h"
+#include "gdiplus/metafile/emfplus_objects.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "image/pixel_format.h"
-#include "metafile/dib.h"
-#include "metafile/png_encode.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/metafile/dib.h"
+#include "gdiplus/metafile/png_encode.h"
 
 namespace qv::emf {
 

@@ -4,8 +4,8 @@
 // description cannot be serialised.
 #pragma once
 
-#include "metafile/byte_writer.h"
-#include "metafile/emf_inputs.h"
+#include "gdiplus/metafile/byte_writer.h"
+#include "gdiplus/metafile/emf_inputs.h"
 
 namespace qv::emf {
 

@@ -1,5 +1,5 @@
 // EMF+ drawing, state, transform and clip records.
-#include "metafile/emfplus_writer.h"
+#include "gdiplus/metafile/emfplus_writer.h"
 
 #include <cmath>
 

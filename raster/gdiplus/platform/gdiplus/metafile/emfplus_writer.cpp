@@ -1,7 +1,7 @@
 // EMF+ header and object records.
-#include "metafile/emfplus_writer.h"
+#include "gdiplus/metafile/emfplus_writer.h"
 
-#include "metafile/dib.h"
+#include "gdiplus/metafile/dib.h"
 
 #include <algorithm>
 #include <cmath>

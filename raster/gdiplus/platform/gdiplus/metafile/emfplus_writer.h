@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <string>
 
-#include "metafile/emf_writer.h"
-#include "metafile/emfplus_object_table.h"
-#include "metafile/emfplus_objects.h"
+#include "gdiplus/metafile/emf_writer.h"
+#include "gdiplus/metafile/emfplus_object_table.h"
+#include "gdiplus/metafile/emfplus_objects.h"
 
 namespace qv::emf {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/flat_support.h"
-#include "device/devices.h"
-#include "device/graphics_object.h"
-#include "metafile/metafile_object.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/device/devices.h"
+#include "gdiplus/device/graphics_object.h"
+#include "gdiplus/metafile/metafile_object.h"
 #include "win32/win32_internal.h"
 
 using namespace qv;

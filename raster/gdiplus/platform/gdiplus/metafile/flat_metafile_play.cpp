@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "core/flat_support.h"
-#include "device/graphics_access.h"
-#include "device/graphics_object.h"
-#include "metafile/metafile_object.h"
-#include "metafile/metafile_play.h"
-#include "metafile/player.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/device/graphics_access.h"
+#include "gdiplus/device/graphics_object.h"
+#include "gdiplus/metafile/metafile_object.h"
+#include "gdiplus/metafile/metafile_play.h"
+#include "gdiplus/metafile/player.h"
 #include "win32/win32_internal.h"
 
 using namespace qv;

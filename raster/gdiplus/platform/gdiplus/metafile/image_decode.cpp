@@ -1,11 +1,11 @@
-#include "metafile/image_decode.h"
+#include "gdiplus/metafile/image_decode.h"
 
 #include <png.h>
 
 #include <cstring>
 #include <new>
 
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv::emf {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "metafile/emf_reader.h"
+#include "gdiplus/metafile/emf_reader.h"
 
 namespace qv::emf {
 

@@ -1,9 +1,9 @@
-#include "metafile/metafile_data.h"
+#include "gdiplus/metafile/metafile_data.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv::play {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "gdiplustypes.h"
-#include "metafile/emf_reader.h"
-#include "metafile/image_decode.h"
+#include "gdiplus/metafile/emf_reader.h"
+#include "gdiplus/metafile/image_decode.h"
 
 namespace qv::play {
 

@@ -7,9 +7,9 @@
 
 #include "common/object.h"
 #include "gdiplustypes.h"
-#include "metafile/metafile_data.h"
-#include "metafile/player.h"
-#include "metafile/recording.h"
+#include "gdiplus/metafile/metafile_data.h"
+#include "gdiplus/metafile/player.h"
+#include "gdiplus/metafile/recording.h"
 
 namespace qv {
 

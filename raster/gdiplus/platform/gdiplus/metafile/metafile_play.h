@@ -2,8 +2,8 @@
 // and drawing it onto a parallelogram.
 #pragma once
 
-#include "device/graphics_object.h"
-#include "metafile/metafile_object.h"
+#include "gdiplus/device/graphics_object.h"
+#include "gdiplus/metafile/metafile_object.h"
 
 namespace qv {
 

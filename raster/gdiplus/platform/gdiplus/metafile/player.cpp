@@ -1,19 +1,19 @@
-#include "metafile/player.h"
+#include "gdiplus/metafile/player.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "core/failure.h"
-#include "core/flat_support.h"
-#include "device/graphics_object.h"
-#include "geometry/matrix_object.h"
-#include "geometry/path_object.h"
-#include "geometry/units.h"
-#include "metafile/player_impl.h"
-#include "paint/brush_object.h"
-#include "paint/hatch_brush.h"
-#include "paint/pen_object.h"
-#include "region/region_object.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/device/graphics_object.h"
+#include "gdiplus/geometry/matrix_object.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/geometry/units.h"
+#include "gdiplus/metafile/player_impl.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/paint/hatch_brush.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/region/region_object.h"
 
 namespace qv::play {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "core/failure.h"
-#include "geometry/matrix2d.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/geometry/matrix2d.h"
 #include "gdiplusflat.h"
-#include "metafile/emf_reader.h"
-#include "metafile/metafile_data.h"
+#include "gdiplus/metafile/emf_reader.h"
+#include "gdiplus/metafile/metafile_data.h"
 
 namespace qv::play {
 

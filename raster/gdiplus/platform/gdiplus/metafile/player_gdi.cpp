@@ -4,20 +4,20 @@
 // record drawn through the flat calls under the context's transform.
 #include <cmath>
 
-#include "core/failure.h"
-#include "geometry/path_builder.h"
-#include "geometry/path_object.h"
-#include "image/bitmap_object.h"
-#include "metafile/emf_record_types.h"
-#include "metafile/image_decode.h"
-#include "metafile/player_impl.h"
-#include "metafile/player_plus.h"
-#include "paint/brush_object.h"
-#include "paint/hatch_brush.h"
-#include "paint/pen_object.h"
-#include "text/face.h"
-#include "text/family.h"
-#include "text/text_objects.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/metafile/emf_record_types.h"
+#include "gdiplus/metafile/image_decode.h"
+#include "gdiplus/metafile/player_impl.h"
+#include "gdiplus/metafile/player_plus.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/paint/hatch_brush.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/text/face.h"
+#include "gdiplus/text/family.h"
+#include "gdiplus/text/text_objects.h"
 
 namespace qv::play {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/path_data.h"
-#include "metafile/emf_inputs.h"
-#include "metafile/player.h"
+#include "gdiplus/geometry/path_data.h"
+#include "gdiplus/metafile/emf_inputs.h"
+#include "gdiplus/metafile/player.h"
 
 namespace qv::play {
 

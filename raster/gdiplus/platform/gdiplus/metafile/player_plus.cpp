@@ -1,15 +1,15 @@
 // EMF+ records onto the surface: objects into the slot table, drawing
 // records through the flat drawing calls under the picture's transform,
 // state, transform and clip records into the player's state.
-#include "metafile/player_plus.h"
+#include "gdiplus/metafile/player_plus.h"
 
 #include <cmath>
 
-#include "core/failure.h"
-#include "geometry/path_builder.h"
-#include "geometry/path_object.h"
-#include "paint/pen_object.h"
-#include "text/text_objects.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/text/text_objects.h"
 
 namespace qv::play {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "metafile/player_impl.h"
+#include "gdiplus/metafile/player_impl.h"
 
 namespace qv::play {
 

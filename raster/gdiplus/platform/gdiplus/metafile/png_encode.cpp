@@ -1,11 +1,11 @@
-#include "metafile/png_encode.h"
+#include "gdiplus/metafile/png_encode.h"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "image/pixel_format.h"
-#include "metafile/dib.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/metafile/dib.h"
 
 namespace qv::emf {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "metafile/emf_inputs.h"
+#include "gdiplus/metafile/emf_inputs.h"
 
 namespace qv::emf {
 

@@ -1,12 +1,12 @@
-#include "metafile/recording.h"
+#include "gdiplus/metafile/recording.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
-#include "core/failure.h"
-#include "metafile/byte_sink.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/metafile/byte_sink.h"
 
 namespace qv {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "gdiplustypes.h"
-#include "metafile/emf_writer.h"
-#include "metafile/emfplus_writer.h"
+#include "gdiplus/metafile/emf_writer.h"
+#include "gdiplus/metafile/emfplus_writer.h"
 
 namespace qv {
 

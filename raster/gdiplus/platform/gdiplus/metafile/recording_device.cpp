@@ -1,19 +1,19 @@
-#include "metafile/recording_device.h"
+#include "gdiplus/metafile/recording_device.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "core/failure.h"
-#include "device/devices.h"
-#include "image/bitmap_object.h"
-#include "device/image_source.h"
-#include "device/pen_width.h"
-#include "device/pixel_offset.h"
-#include "paint/hatch_brush.h"
-#include "paint/hatch_patterns.h"
-#include "paint/pen_object.h"
-#include "paint/texture_brush.h"
+#include "gdiplus/core/failure.h"
+#include "gdiplus/device/devices.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/device/image_source.h"
+#include "gdiplus/device/pen_width.h"
+#include "gdiplus/device/pixel_offset.h"
+#include "gdiplus/paint/hatch_brush.h"
+#include "gdiplus/paint/hatch_patterns.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/paint/texture_brush.h"
 
 namespace qv {
 

@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/device.h"
-#include "metafile/recording.h"
-#include "region/device_region.h"
+#include "gdiplus/device/device.h"
+#include "gdiplus/metafile/recording.h"
+#include "gdiplus/region/device_region.h"
 
 namespace qv {
 

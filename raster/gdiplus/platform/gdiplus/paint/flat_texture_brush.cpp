@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/flat_support.h"
-#include "geometry/matrix_object.h"
-#include "image/bitmap_object.h"
-#include "image/image_attributes.h"
-#include "paint/texture_brush.h"
-#include "core/failure.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/geometry/matrix_object.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/image/image_attributes.h"
+#include "gdiplus/paint/texture_brush.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "paint/brush_object.h"
+#include "gdiplus/paint/brush_object.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 // fore pixels: 5 to 30 % are ordered-dither dot patterns, 70 to 90 % their
 // inverses, 40 and 60 % a checkerboard with plus-shaped holes and with plus
 // signs. Lines are one aliased pixel wide unless the name says otherwise.
-#include "paint/hatch_patterns.h"
+#include "gdiplus/paint/hatch_patterns.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 // draw-time copies of a pen lose it.
 #pragma once
 
-#include "paint/pen_object.h"
+#include "gdiplus/paint/pen_object.h"
 
 namespace qv {
 

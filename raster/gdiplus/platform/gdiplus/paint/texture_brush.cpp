@@ -1,4 +1,4 @@
-#include "paint/texture_brush.h"
+#include "gdiplus/paint/texture_brush.h"
 
 namespace qv {
 

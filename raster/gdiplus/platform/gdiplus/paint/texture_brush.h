@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/matrix2d.h"
-#include "paint/brush_object.h"
+#include "gdiplus/geometry/matrix2d.h"
+#include "gdiplus/paint/brush_object.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "raster/aa_rasterizer.h"
+#include "gdiplus/raster/aa_rasterizer.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "raster/aliased_boxes.h"
+#include "gdiplus/raster/aliased_boxes.h"
 
 #include <cmath>
 
-#include "raster/aliased_rasterizer.h"
-#include "raster/fill_internal.h"
-#include "raster/scratch.h"
-#include "core/failure.h"
+#include "gdiplus/raster/aliased_rasterizer.h"
+#include "gdiplus/raster/fill_internal.h"
+#include "gdiplus/raster/scratch.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv::raster {
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/flatten.h"
+#include "gdiplus/geometry/flatten.h"
 #include "gdiplustypes.h"
-#include "raster/clip_rows.h"
-#include "raster/raster.h"
+#include "gdiplus/raster/clip_rows.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv::raster {
 

@@ -1,4 +1,4 @@
-#include "raster/aliased_rasterizer.h"
+#include "gdiplus/raster/aliased_rasterizer.h"
 
 #include <algorithm>
 #include <cmath>

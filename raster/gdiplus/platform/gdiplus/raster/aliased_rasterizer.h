@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/blitter.h"
-#include "raster/clip_rows.h"
-#include "raster/raster.h"
+#include "gdiplus/raster/blitter.h"
+#include "gdiplus/raster/clip_rows.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv::raster {
 

@@ -1,12 +1,12 @@
-#include "raster/blitter.h"
+#include "gdiplus/raster/blitter.h"
 
 #include <algorithm>
 #include <type_traits>
 
-#include "image/pixel_format.h"
-#include "raster/span_source.h"
-#include "raster/compositing.h"
-#include "raster/over_kernels.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/raster/span_source.h"
+#include "gdiplus/raster/compositing.h"
+#include "gdiplus/raster/over_kernels.h"
 
 namespace qv::raster {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "raster/clip_rows.h"
-#include "raster/raster.h"
+#include "gdiplus/raster/clip_rows.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv::raster {
 

@@ -1,4 +1,4 @@
-#include "raster/clip_rows.h"
+#include "gdiplus/raster/clip_rows.h"
 
 #include <algorithm>
 

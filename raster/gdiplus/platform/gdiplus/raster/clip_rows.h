@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "region/device_region.h"
+#include "gdiplus/region/device_region.h"
 
 namespace qv::raster {
 

@@ -1,13 +1,13 @@
-#include "raster/coverage_mask.h"
+#include "gdiplus/raster/coverage_mask.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "raster/blitter.h"
-#include "raster/fill_internal.h"
-#include "raster/scratch.h"
-#include "core/failure.h"
+#include "gdiplus/raster/blitter.h"
+#include "gdiplus/raster/fill_internal.h"
+#include "gdiplus/raster/scratch.h"
+#include "gdiplus/core/failure.h"
 #include "common/thread_scratch.h"
 
 namespace qv::raster {

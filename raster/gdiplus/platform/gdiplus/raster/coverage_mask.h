@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/flatten.h"
-#include "raster/raster.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv::raster {
 

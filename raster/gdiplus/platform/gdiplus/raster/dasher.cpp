@@ -1,4 +1,4 @@
-#include "raster/dasher.h"
+#include "gdiplus/raster/dasher.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/flatten.h"
+#include "gdiplus/geometry/flatten.h"
 
 namespace qv::raster {
 

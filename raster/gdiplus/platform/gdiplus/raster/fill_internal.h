@@ -3,9 +3,9 @@
 
 #include <cstddef>
 
-#include "raster/blitter.h"
-#include "raster/clip_rows.h"
-#include "raster/raster.h"
+#include "gdiplus/raster/blitter.h"
+#include "gdiplus/raster/clip_rows.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv::raster {
 

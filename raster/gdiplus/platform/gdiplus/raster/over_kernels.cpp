@@ -1,7 +1,7 @@
-#include "raster/over_kernels.h"
+#include "gdiplus/raster/over_kernels.h"
 
-#include "raster/compositing.h"
-#include "raster/over_kernels_simd.h"
+#include "gdiplus/raster/compositing.h"
+#include "gdiplus/raster/over_kernels_simd.h"
 
 namespace qv::raster {
 

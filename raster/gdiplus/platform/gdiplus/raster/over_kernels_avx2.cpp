@@ -1,7 +1,7 @@
 // The source-over loops eight pixels at a time; this file alone is built
 // for AVX2 and runs only where the processor has it.
-#include "raster/over_kernels.h"
-#include "raster/over_kernels_simd.h"
+#include "gdiplus/raster/over_kernels.h"
+#include "gdiplus/raster/over_kernels_simd.h"
 
 namespace qv::raster {
 

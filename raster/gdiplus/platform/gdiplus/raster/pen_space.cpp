@@ -1,4 +1,4 @@
-#include "raster/pen_space.h"
+#include "gdiplus/raster/pen_space.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // axis (a pen of width 0 is a one-pixel disc on the device).
 #pragma once
 
-#include "geometry/matrix2d.h"
+#include "gdiplus/geometry/matrix2d.h"
 
 namespace qv::raster {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "common/pixels.h"
-#include "geometry/flatten.h"
+#include "gdiplus/geometry/flatten.h"
 #include "gdiplustypes.h"
-#include "region/device_region.h"
+#include "gdiplus/region/device_region.h"
 
-#include "raster/span_source.h"
+#include "gdiplus/raster/span_source.h"
 
 namespace qv::raster {
 

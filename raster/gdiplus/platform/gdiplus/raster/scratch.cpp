@@ -1,4 +1,4 @@
-#include "raster/scratch.h"
+#include "gdiplus/raster/scratch.h"
 #include "common/thread_scratch.h"
 
 namespace qv::raster {

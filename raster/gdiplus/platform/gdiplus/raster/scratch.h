@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/aa_rasterizer.h"
-#include "raster/aliased_rasterizer.h"
-#include "raster/clip_rows.h"
+#include "gdiplus/raster/aa_rasterizer.h"
+#include "gdiplus/raster/aliased_rasterizer.h"
+#include "gdiplus/raster/clip_rows.h"
 
 namespace qv::raster {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "raster/dasher.h"
-#include "raster/fill_internal.h"
-#include "raster/pen_space.h"
-#include "raster/raster.h"
-#include "raster/stroker.h"
-#include "core/failure.h"
+#include "gdiplus/raster/dasher.h"
+#include "gdiplus/raster/fill_internal.h"
+#include "gdiplus/raster/pen_space.h"
+#include "gdiplus/raster/raster.h"
+#include "gdiplus/raster/stroker.h"
+#include "gdiplus/core/failure.h"
 #include "common/thread_scratch.h"
 
 namespace qv::raster {

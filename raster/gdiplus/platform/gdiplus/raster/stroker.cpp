@@ -1,6 +1,6 @@
-#include "raster/stroker.h"
+#include "gdiplus/raster/stroker.h"
 
-#include "raster/dasher.h"
+#include "gdiplus/raster/dasher.h"
 
 #include <agg_math_stroke.h>
 #include <agg_vertex_sequence.h>

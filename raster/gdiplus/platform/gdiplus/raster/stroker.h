@@ -5,8 +5,8 @@
 // the stroke.
 #pragma once
 
-#include "geometry/flatten.h"
-#include "raster/raster.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv::raster {
 

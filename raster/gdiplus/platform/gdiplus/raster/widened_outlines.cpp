@@ -1,4 +1,4 @@
-#include "raster/widened_outlines.h"
+#include "gdiplus/raster/widened_outlines.h"
 
 #include <cfloat>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "common/hash_mix.h"
 #include "common/shared_cache.h"
-#include "raster/pen_space.h"
+#include "gdiplus/raster/pen_space.h"
 #include "common/thread_scratch.h"
 
 namespace qv::raster {

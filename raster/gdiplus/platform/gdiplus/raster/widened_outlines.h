@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/flatten.h"
-#include "geometry/outline_run.h"
-#include "geometry/path_data.h"
-#include "raster/raster.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/geometry/outline_run.h"
+#include "gdiplus/geometry/path_data.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv::raster {
 

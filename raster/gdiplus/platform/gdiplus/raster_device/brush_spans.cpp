@@ -1,11 +1,11 @@
-#include "raster_device/brush_spans.h"
+#include "gdiplus/raster_device/brush_spans.h"
 
 #include <algorithm>
 
-#include "device/pixel_offset.h"
-#include "image/pixel_format.h"
-#include "raster_device/hatch_spans.h"
-#include "raster_device/texture_spans.h"
+#include "gdiplus/device/pixel_offset.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/raster_device/hatch_spans.h"
+#include "gdiplus/raster_device/texture_spans.h"
 
 namespace qv {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/device.h"
-#include "paint/brush_object.h"
-#include "raster/span_source.h"
+#include "gdiplus/device/device.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/raster/span_source.h"
 
 namespace qv {
 

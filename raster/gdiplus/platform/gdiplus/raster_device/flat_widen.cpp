@@ -10,15 +10,15 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/flat_support.h"
-#include "geometry/matrix_object.h"
-#include "geometry/path_builder.h"
-#include "geometry/path_object.h"
-#include "paint/pen_object.h"
-#include "raster/raster.h"
-#include "raster/widened_outlines.h"
-#include "raster_device/pen_stroke.h"
-#include "core/failure.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/geometry/matrix_object.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/raster/raster.h"
+#include "gdiplus/raster/widened_outlines.h"
+#include "gdiplus/raster_device/pen_stroke.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -1,7 +1,7 @@
-#include "raster_device/hatch_spans.h"
+#include "gdiplus/raster_device/hatch_spans.h"
 
-#include "image/pixel_format.h"
-#include "paint/hatch_patterns.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/paint/hatch_patterns.h"
 
 namespace qv {
 

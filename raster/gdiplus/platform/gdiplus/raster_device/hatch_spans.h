@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "paint/hatch_brush.h"
-#include "raster/span_source.h"
+#include "gdiplus/paint/hatch_brush.h"
+#include "gdiplus/raster/span_source.h"
 
 namespace qv {
 

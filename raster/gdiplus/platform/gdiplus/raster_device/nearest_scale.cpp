@@ -1,11 +1,11 @@
-#include "raster_device/nearest_scale.h"
+#include "gdiplus/raster_device/nearest_scale.h"
 
 #include <algorithm>
 #include <new>
 #include <vector>
 
 #include "common/thread_scratch.h"
-#include "raster/over_kernels.h"
+#include "gdiplus/raster/over_kernels.h"
 
 namespace qv {
 

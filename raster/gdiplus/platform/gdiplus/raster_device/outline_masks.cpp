@@ -1,11 +1,11 @@
-#include "raster_device/outline_masks.h"
+#include "gdiplus/raster_device/outline_masks.h"
 
 #include <cstring>
 
 #include "common/hash_mix.h"
 #include "common/shared_cache.h"
-#include "geometry/flatten.h"
-#include "geometry/path_data.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/geometry/path_data.h"
 #include "common/thread_scratch.h"
 
 namespace qv {

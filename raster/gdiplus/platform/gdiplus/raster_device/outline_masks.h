@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "geometry/outline_run.h"
-#include "raster/coverage_mask.h"
+#include "gdiplus/geometry/outline_run.h"
+#include "gdiplus/raster/coverage_mask.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
-#include "raster_device/pen_stroke.h"
+#include "gdiplus/raster_device/pen_stroke.h"
 
 #include <cmath>
 
-#include "device/pen_width.h"
+#include "gdiplus/device/pen_width.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
 // Pens as the raster module strokes them.
 #pragma once
 
-#include "device/device.h"
-#include "paint/pen_object.h"
-#include "raster/raster.h"
+#include "gdiplus/device/device.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/raster/raster.h"
 
 namespace qv {
 

@@ -1,11 +1,11 @@
-#include "raster_device/raster_device.h"
+#include "gdiplus/raster_device/raster_device.h"
 
 #include <algorithm>
 
-#include "device/devices.h"
-#include "image/pixel_format.h"
+#include "gdiplus/device/devices.h"
+#include "gdiplus/image/pixel_format.h"
 #include "win32/win32_internal.h"
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 namespace qv {
 

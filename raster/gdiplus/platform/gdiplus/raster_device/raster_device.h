@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/pixels.h"
-#include "device/device.h"
+#include "gdiplus/device/device.h"
 
 namespace qv {
 

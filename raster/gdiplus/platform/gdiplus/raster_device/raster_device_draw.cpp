@@ -7,17 +7,17 @@
 #include <new>
 #include <vector>
 
-#include "raster_device/outline_masks.h"
-#include "raster_device/pen_stroke.h"
-#include "raster_device/raster_device.h"
-#include "device/pixel_offset.h"
-#include "geometry/flatten.h"
-#include "paint/brush_object.h"
-#include "paint/pen_object.h"
-#include "raster_device/brush_spans.h"
-#include "raster/raster.h"
-#include "raster/widened_outlines.h"
-#include "core/failure.h"
+#include "gdiplus/raster_device/outline_masks.h"
+#include "gdiplus/raster_device/pen_stroke.h"
+#include "gdiplus/raster_device/raster_device.h"
+#include "gdiplus/device/pixel_offset.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/paint/brush_object.h"
+#include "gdiplus/paint/pen_object.h"
+#include "gdiplus/raster_device/brush_spans.h"
+#include "gdiplus/raster/raster.h"
+#include "gdiplus/raster/widened_outlines.h"
+#include "gdiplus/core/failure.h"
 #include "common/thread_scratch.h"
 
 namespace qv {

@@ -11,17 +11,17 @@
 #include <new>
 #include <vector>
 
-#include "raster_device/nearest_scale.h"
-#include "raster_device/raster_device.h"
-#include "geometry/flatten.h"
-#include "image/bitmap_object.h"
-#include "image/image_attributes.h"
-#include "image/pixel_format.h"
-#include "image/prepared_cache.h"
-#include "image/premultiply.h"
-#include "core/failure.h"
+#include "gdiplus/raster_device/nearest_scale.h"
+#include "gdiplus/raster_device/raster_device.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/image/bitmap_object.h"
+#include "gdiplus/image/image_attributes.h"
+#include "gdiplus/image/pixel_format.h"
+#include "gdiplus/image/prepared_cache.h"
+#include "gdiplus/image/premultiply.h"
+#include "gdiplus/core/failure.h"
 #include "common/thread_scratch.h"
-#include "raster/over_kernels.h"
+#include "gdiplus/raster/over_kernels.h"
 
 namespace qv {
 

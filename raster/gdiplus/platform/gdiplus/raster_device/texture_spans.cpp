@@ -1,4 +1,4 @@
-#include "raster_device/texture_spans.h"
+#include "gdiplus/raster_device/texture_spans.h"
 
 #include <algorithm>
 #include <cmath>

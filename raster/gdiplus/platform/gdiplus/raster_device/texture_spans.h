@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "geometry/matrix2d.h"
-#include "paint/texture_brush.h"
-#include "raster/span_source.h"
+#include "gdiplus/geometry/matrix2d.h"
+#include "gdiplus/paint/texture_brush.h"
+#include "gdiplus/raster/span_source.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "region/device_region.h"
+#include "gdiplus/region/device_region.h"
 
 #include <algorithm>
 #include <new>

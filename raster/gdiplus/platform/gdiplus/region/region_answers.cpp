@@ -1,4 +1,4 @@
-#include "region/region_answers.h"
+#include "gdiplus/region/region_answers.h"
 
 #include <algorithm>
 #include <utility>

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-#include "region/region_shape.h"
+#include "gdiplus/region/region_shape.h"
 
 namespace qv {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "common/object.h"
-#include "region/region_answers.h"
-#include "region/region_shape.h"
+#include "gdiplus/region/region_answers.h"
+#include "gdiplus/region/region_shape.h"
 
 namespace qv {
 

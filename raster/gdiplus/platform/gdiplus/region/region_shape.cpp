@@ -1,13 +1,13 @@
-#include "region/region_shape.h"
+#include "gdiplus/region/region_shape.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
 
-#include "geometry/flatten.h"
-#include "raster/aliased_boxes.h"
-#include "core/failure.h"
+#include "gdiplus/geometry/flatten.h"
+#include "gdiplus/raster/aliased_boxes.h"
+#include "gdiplus/core/failure.h"
 #include "common/thread_scratch.h"
 
 namespace qv {

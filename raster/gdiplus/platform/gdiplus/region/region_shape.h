@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/matrix2d.h"
-#include "geometry/path_data.h"
+#include "gdiplus/geometry/matrix2d.h"
+#include "gdiplus/geometry/path_data.h"
 #include "gdiplustypes.h"
-#include "raster/clip_rows.h"
-#include "region/device_region.h"
+#include "gdiplus/raster/clip_rows.h"
+#include "gdiplus/region/device_region.h"
 
 namespace qv {
 

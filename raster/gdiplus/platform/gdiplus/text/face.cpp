@@ -1,5 +1,5 @@
 // Opening faces and reading their design metrics from the sfnt tables.
-#include "text/face.h"
+#include "gdiplus/text/face.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

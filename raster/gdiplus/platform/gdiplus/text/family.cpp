@@ -1,5 +1,5 @@
 // Resolving family names through fontconfig.
-#include "text/family.h"
+#include "gdiplus/text/family.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "text/face.h"
+#include "gdiplus/text/face.h"
 
 namespace qv::text {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/flat_support.h"
-#include "device/graphics_access.h"
-#include "text/text_access.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/device/graphics_access.h"
+#include "gdiplus/text/text_access.h"
 #include "win32/win32_internal.h"
-#include "core/failure.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -5,9 +5,9 @@
 // it), and a delete call answers Ok and leaves them alive.
 #include <mutex>
 
-#include "core/flat_support.h"
-#include "text/text_objects.h"
-#include "core/failure.h"
+#include "gdiplus/core/flat_support.h"
+#include "gdiplus/text/text_objects.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

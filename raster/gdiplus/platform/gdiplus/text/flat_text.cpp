@@ -5,13 +5,13 @@
 #include <new>
 #include <vector>
 
-#include "device/flat_draw_support.h"
-#include "geometry/path_builder.h"
-#include "geometry/path_object.h"
-#include "text/layout.h"
-#include "text/scratch_glyphs.h"
-#include "text/text_access.h"
-#include "core/failure.h"
+#include "gdiplus/device/flat_draw_support.h"
+#include "gdiplus/geometry/path_builder.h"
+#include "gdiplus/geometry/path_object.h"
+#include "gdiplus/text/layout.h"
+#include "gdiplus/text/scratch_glyphs.h"
+#include "gdiplus/text/text_access.h"
+#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

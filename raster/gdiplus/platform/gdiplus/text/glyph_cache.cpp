@@ -1,7 +1,7 @@
 // Loading glyphs through FreeType and keeping them.
-#include "text/glyph_cache.h"
+#include "gdiplus/text/glyph_cache.h"
 
-#include "geometry/outline_run.h"
+#include "gdiplus/geometry/outline_run.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

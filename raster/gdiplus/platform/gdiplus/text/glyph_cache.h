@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gdiplustypes.h"
-#include "text/family.h"
+#include "gdiplus/text/family.h"
 
 namespace qv::text {
 

@@ -1,5 +1,5 @@
 // One-line layout and its outline.
-#include "text/layout.h"
+#include "gdiplus/text/layout.h"
 
 #include <climits>
 #include <cstring>

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "geometry/path_data.h"
-#include "text/glyph_cache.h"
-#include "text/text_objects.h"
+#include "gdiplus/geometry/path_data.h"
+#include "gdiplus/text/glyph_cache.h"
+#include "gdiplus/text/text_objects.h"
 
 namespace qv::text {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "geometry/outline_run.h"
-#include "text/layout.h"
+#include "gdiplus/geometry/outline_run.h"
+#include "gdiplus/text/layout.h"
 #include "common/thread_scratch.h"
 
 namespace qv::text {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "common/handle_table.h"
-#include "device/graphics_object.h"
-#include "geometry/units.h"
-#include "text/text_objects.h"
+#include "gdiplus/device/graphics_object.h"
+#include "gdiplus/geometry/units.h"
+#include "gdiplus/text/text_objects.h"
 
 namespace qv::text {
 

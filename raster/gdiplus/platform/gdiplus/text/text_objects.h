@@ -5,7 +5,7 @@
 
 #include "common/object.h"
 #include "gdiplustypes.h"
-#include "text/family.h"
+#include "gdiplus/text/family.h"
 
 namespace qv {
 
