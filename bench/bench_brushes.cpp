@@ -96,8 +96,7 @@ void compare(benchmark::State& state, Gdiplus::Brush* const* patterned, bool ant
       qvbench::timeBothWays(state, kPolygons, 250, [&](bool patternedNow, int begin, int end) {
         Gdiplus::Brush* const* brushes = patternedNow ? patterned : s.solid;
         return qvbench::countFailures(begin, end, [&](int i) {
-          return !s.facade.FillPolygon(all[size_t(i)].data(), int(all[size_t(i)].size()), s.graphics,
-                                       brushes[i % 6]);
+          return !s.facade.FillPolygon(all[size_t(i)].data(), int(all[size_t(i)].size()), s.graphics, brushes[i % 6]);
         });
       });
   state.counters["patterned_ms"] = times.firstMs;

@@ -32,8 +32,7 @@ struct CellRect {
 std::vector<CellRect> clipCells() {
   std::vector<CellRect> cells;
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
-      cells.push_back({c * kSize / kColumns + 5, r * kSize / kRows + 6, 30, 40});
+    for (int c = 0; c < kColumns; ++c) cells.push_back({c * kSize / kColumns + 5, r * kSize / kRows + 6, 30, 40});
   return cells;
 }
 
@@ -109,9 +108,10 @@ void BM_FillUnderClip(benchmark::State& state) {
   const auto mode = state.range(0) ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone;
   GdipSetSmoothingMode(s.plain, mode);
   GdipSetSmoothingMode(s.clipped, mode);
-  const qvbench::PairedTimes times = qvbench::timeBothWays(state, kPolygons, 100, [&](bool plainNow, int begin, int end) {
-    return fill(plainNow ? s.plain : s.clipped, s.brush, shapes, begin, end);
-  });
+  const qvbench::PairedTimes times =
+      qvbench::timeBothWays(state, kPolygons, 100, [&](bool plainNow, int begin, int end) {
+        return fill(plainNow ? s.plain : s.clipped, s.brush, shapes, begin, end);
+      });
   state.counters["unclipped_ms"] = times.firstMs;
   state.counters["clipped_ms"] = times.secondMs;
   state.counters["clipped_over_unclipped"] = times.firstMs > 0 ? times.secondMs / times.firstMs : 0.0;

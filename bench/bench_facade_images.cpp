@@ -45,10 +45,14 @@ enum SymbolShape { kDisc, kSquare, kTriangle, kCross, kShapeCount };
 bool inked(SymbolShape shape, int x, int y) {
   const int cx = 2 * x - (kSymbol - 1), cy = 2 * y - (kSymbol - 1);  // doubled, centred
   switch (shape) {
-    case kDisc: return cx * cx + cy * cy <= 13 * 13;
-    case kSquare: return x >= 2 && x < kSymbol - 2 && y >= 2 && y < kSymbol - 2;
-    case kTriangle: return y >= 2 && y < kSymbol - 1 && 2 * std::abs(cx) <= 2 * y;
-    default: return std::abs(cx) <= 3 || std::abs(cy) <= 3;
+    case kDisc:
+      return cx * cx + cy * cy <= 13 * 13;
+    case kSquare:
+      return x >= 2 && x < kSymbol - 2 && y >= 2 && y < kSymbol - 2;
+    case kTriangle:
+      return y >= 2 && y < kSymbol - 1 && 2 * std::abs(cx) <= 2 * y;
+    default:
+      return std::abs(cx) <= 3 || std::abs(cy) <= 3;
   }
 }
 
@@ -94,9 +98,8 @@ GpStatus flatSymbol(GpGraphics* g, GpImage* image, const Rect& dst, const Rect& 
   const Gdiplus::ColorMap table[2] = {{kBlack, ink}, {kWhite, kWhite & 0x00FFFFFFu}};
   GdipSetImageAttributesRemapTable(attributes, Gdiplus::ColorAdjustTypeBitmap, TRUE, 2, table);
   GdipSetImageAttributesWrapMode(attributes, Gdiplus::WrapModeTileFlipXY, kBlack, FALSE);
-  const GpStatus status = GdipDrawImageRectRectI(g, image, dst.X, dst.Y, dst.Width, dst.Height, src.X, src.Y,
-                                                 src.Width, src.Height, Gdiplus::UnitPixel, attributes, nullptr,
-                                                 nullptr);
+  const GpStatus status = GdipDrawImageRectRectI(g, image, dst.X, dst.Y, dst.Width, dst.Height, src.X, src.Y, src.Width,
+                                                 src.Height, Gdiplus::UnitPixel, attributes, nullptr, nullptr);
   GdipDisposeImageAttributes(attributes);
   return status;
 }
@@ -183,8 +186,8 @@ int flatSymbols(Gdiplus::Graphics* surface, SymbolScene& s, int begin, int end) 
   const auto& draws = symbolDraws();
   return qvbench::countFailures(begin, end, [&](int i) {
     const SymbolDraw& d = draws[i];
-    return flatSymbol(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst, kWholeSymbol,
-                      kInks[d.colour]) != Gdiplus::Ok;
+    return flatSymbol(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst, kWholeSymbol, kInks[d.colour]) !=
+           Gdiplus::Ok;
   });
 }
 
@@ -192,8 +195,8 @@ int facadeSymbols(Gdiplus::Graphics* surface, SymbolScene& s, int begin, int end
   const auto& draws = symbolDraws();
   return qvbench::countFailures(begin, end, [&](int i) {
     const SymbolDraw& d = draws[i];
-    return !s.facade.DrawBitmap(s.symbols[d.shape], &d.dst, &kWholeSymbol, 1, &kInks[d.colour], 1, &kWhite,
-                                surface, 255);
+    return !s.facade.DrawBitmap(s.symbols[d.shape], &d.dst, &kWholeSymbol, 1, &kInks[d.colour], 1, &kWhite, surface,
+                                255);
   });
 }
 
@@ -201,9 +204,9 @@ int reusedSymbols(Gdiplus::Graphics* surface, SymbolScene& s, int begin, int end
   const auto& draws = symbolDraws();
   return qvbench::countFailures(begin, end, [&](int i) {
     const SymbolDraw& d = draws[i];
-    return GdipDrawImageRectRectI(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst.X, d.dst.Y,
-                                  kSymbol, kSymbol, 0, 0, kSymbol, kSymbol, Gdiplus::UnitPixel, s.reused[d.colour],
-                                  nullptr, nullptr) != Gdiplus::Ok;
+    return GdipDrawImageRectRectI(surface->nativeGraphics, s.symbols[d.shape]->nativeImage, d.dst.X, d.dst.Y, kSymbol,
+                                  kSymbol, 0, 0, kSymbol, kSymbol, Gdiplus::UnitPixel, s.reused[d.colour], nullptr,
+                                  nullptr) != Gdiplus::Ok;
   });
 }
 

@@ -75,7 +75,8 @@ std::vector<PointF> landPolygon(int n) {
 std::vector<PointF> road(int n) {
   qvbench::Dice dice(20240614);
   std::vector<PointF> points;
-  for (int i = 0; i < n; ++i) points.emplace_back(float(1.0 + 1020.0 * i / n), float(512 + dice.between(-40, 40) / 10.0));
+  for (int i = 0; i < n; ++i)
+    points.emplace_back(float(1.0 + 1020.0 * i / n), float(512 + dice.between(-40, 40) / 10.0));
   return points;
 }
 

@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,8 +137,8 @@ long recordingPeakKb(const std::string& path, int copies) {
       Gdiplus::Metafile* metafile = nullptr;
       int32_t reserved = 0;
       int failures = 0;
-      if (facade->BeginMetafile(path.c_str(), Gdiplus::EmfTypeEmfPlusDual, &frame, &picture, 0, nullptr,
-                                canvas.dc(), &surface, &metafile, &reserved)) {
+      if (facade->BeginMetafile(path.c_str(), Gdiplus::EmfTypeEmfPlusDual, &frame, &picture, 0, nullptr, canvas.dc(),
+                                &surface, &metafile, &reserved)) {
         facade->SetAntiAlias(surface, 1);
         for (int i = 0; i < copies; ++i) failures += qvmap::drawMapLayers(*facade, surface);
       } else {

@@ -24,11 +24,11 @@
 #include <random>
 #include <vector>
 
-#include "gdiplus/raster_device/raster_device.h"
 #include "gdiplus/geometry/path_builder.h"
 #include "gdiplus/paint/brush_object.h"
 #include "gdiplus/paint/pen_object.h"
 #include "gdiplus/raster/raster.h"
+#include "gdiplus/raster_device/raster_device.h"
 
 namespace {
 

@@ -18,8 +18,8 @@ class Scene {
   Scene() {
     Gdiplus::GdiplusStartupInput input;
     ok_ = GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-    ok_ = ok_ && GdipCreateBitmapFromScan0(kSurface, kSurface, 0, PixelFormat32bppPARGB, nullptr, &bitmap_) ==
-                     Gdiplus::Ok;
+    ok_ = ok_ &&
+          GdipCreateBitmapFromScan0(kSurface, kSurface, 0, PixelFormat32bppPARGB, nullptr, &bitmap_) == Gdiplus::Ok;
     ok_ = ok_ && GdipGetImageGraphicsContext(bitmap_, &graphics) == Gdiplus::Ok;
     GpSolidFill* b = nullptr;
     ok_ = ok_ && GdipCreateSolidFill(0xFF336699u, &b) == Gdiplus::Ok;

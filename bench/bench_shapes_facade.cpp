@@ -55,7 +55,8 @@ const Workload& workload() {
     Dice dice(kSeed);
     for (int i = 0; i < 20000; ++i) made.polygons.push_back(qvbench::starPolygon(dice, kSize));
     for (int i = 0; i < 5000; ++i) made.polylines.push_back(randomPolyline(dice));
-    for (int i = 0; i < 10000; ++i) made.rects.emplace_back(dice.between(0, kSize - 40), dice.between(0, kSize - 30), 40, 30);
+    for (int i = 0; i < 10000; ++i)
+      made.rects.emplace_back(dice.between(0, kSize - 40), dice.between(0, kSize - 30), 40, 30);
     return made;
   }();
   return w;
@@ -142,8 +143,8 @@ GpStatus flatFillPolygonSwitched(GpGraphics* g, GpBrush* b, const std::vector<Po
   GdipGetSmoothingMode(g, &mode);
   GdipSetSmoothingMode(g, Gdiplus::SmoothingModeNone);
   const GpStatus status = flatFillPolygon(g, b, p);
-  GdipSetSmoothingMode(g, mode == Gdiplus::SmoothingModeAntiAlias ? Gdiplus::SmoothingModeAntiAlias
-                                                                  : Gdiplus::SmoothingModeNone);
+  GdipSetSmoothingMode(
+      g, mode == Gdiplus::SmoothingModeAntiAlias ? Gdiplus::SmoothingModeAntiAlias : Gdiplus::SmoothingModeNone);
   return status;
 }
 

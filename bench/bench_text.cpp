@@ -109,8 +109,7 @@ void BM_DrawLabels(benchmark::State& state) {
     for (int i = 0; i < kLabels; ++i) drawLabel(s, l, i);
     allocations += gAllocations.load() - before;
   }
-  state.counters["allocs_per_iteration"] =
-      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_iteration"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * kLabels);
 }
 BENCHMARK(BM_DrawLabels)->Unit(benchmark::kMillisecond);
@@ -153,8 +152,7 @@ void BM_MeasureLabels(benchmark::State& state) {
     allocations += gAllocations.load() - before;
     benchmark::DoNotOptimize(box);
   }
-  state.counters["allocs_per_iteration"] =
-      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_iteration"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * kLabels);
   if (allocations != 0) state.SkipWithError("measuring allocated after the glyphs were cached");
 }

@@ -100,8 +100,8 @@ struct Worker {
           if (d2 <= 15 * 15) px[size_t(y * kIcon + x)] = d2 <= 11 * 11 ? fill : 0xFF000000u;
         }
       GpBitmap* b = nullptr;
-      tally(GdipCreateBitmapFromScan0(kIcon, kIcon, kIcon * 4, PixelFormat32bppARGB,
-                                      reinterpret_cast<BYTE*>(px.data()), &b));
+      tally(GdipCreateBitmapFromScan0(kIcon, kIcon, kIcon * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(px.data()),
+                                      &b));
       icons.push_back(b);
     }
   }
@@ -132,7 +132,8 @@ struct Inputs {
     for (int i = 0; i < 1000; ++i) polygons.push_back(peerbench::starPolygon(dice));
     labels = peerbench::labels(kSeed + 7, 100);
     Dice at(kSeed + 6);
-    for (int i = 0; i < 2000; ++i) places.push_back({at.between(0, 7), at.between(0, kSurface - 16), at.between(0, kSurface - 16)});
+    for (int i = 0; i < 2000; ++i)
+      places.push_back({at.between(0, 7), at.between(0, kSurface - 16), at.between(0, kSurface - 16)});
   }
 };
 
@@ -150,8 +151,8 @@ void polygons(Worker& w, const Inputs& in) {
 
 void text(Worker& w, const Inputs& in) {
   for (const peerbench::Label& l : in.labels)
-    w.tally(GdipDrawString(w.g, w.wide(l), INT(l.text.size()), w.fonts[size_t(l.size - 9)], &l.at, w.format,
-                           w.brushes[0]));
+    w.tally(
+        GdipDrawString(w.g, w.wide(l), INT(l.text.size()), w.fonts[size_t(l.size - 9)], &l.at, w.format, w.brushes[0]));
 }
 
 void haloed(Worker& w, const Inputs& in) {
@@ -159,8 +160,8 @@ void haloed(Worker& w, const Inputs& in) {
     GpPath* glyphs = nullptr;
     GpPath* outline = nullptr;
     w.tally(GdipCreatePath(Gdiplus::FillModeAlternate, &glyphs));
-    w.tally(GdipAddPathString(glyphs, w.wide(l), INT(l.text.size()), w.family, Gdiplus::FontStyleRegular,
-                              float(l.size), &l.at, w.format));
+    w.tally(GdipAddPathString(glyphs, w.wide(l), INT(l.text.size()), w.family, Gdiplus::FontStyleRegular, float(l.size),
+                              &l.at, w.format));
     w.tally(GdipClonePath(glyphs, &outline));
     w.tally(GdipWidenPath(outline, w.halo, nullptr, 0.25f));
     w.tally(GdipSetPathFillMode(outline, Gdiplus::FillModeWinding));
@@ -237,8 +238,12 @@ double measure(const char* self, const Workload& work, int processes, int thread
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string t = std::to_string(threads), s = std::to_string(start), e = std::to_string(end);
-    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--worker"), const_cast<char*>(work.name),
-                    const_cast<char*>(t.c_str()), const_cast<char*>(s.c_str()), const_cast<char*>(e.c_str()),
+    char* argv[] = {const_cast<char*>(self),
+                    const_cast<char*>("--worker"),
+                    const_cast<char*>(work.name),
+                    const_cast<char*>(t.c_str()),
+                    const_cast<char*>(s.c_str()),
+                    const_cast<char*>(e.c_str()),
                     nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
@@ -282,10 +287,14 @@ int main(int argc, char** argv) {
   int most = int(std::thread::hardware_concurrency());
   const char* only = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atof(argv[++i]);
-    else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) repeat = std::max(1, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--max") == 0 && i + 1 < argc) most = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--workload") == 0 && i + 1 < argc) only = argv[++i];
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+      seconds = std::atof(argv[++i]);
+    else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
+      repeat = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--max") == 0 && i + 1 < argc)
+      most = std::atoi(argv[++i]);
+    else if (std::strcmp(argv[i], "--workload") == 0 && i + 1 < argc)
+      only = argv[++i];
     // Other arguments (the benchmark library's, from ./make.sh bench) are ignored.
   }
   if (most < 1) most = 1;
@@ -296,8 +305,7 @@ int main(int argc, char** argv) {
   const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
   if (len <= 0) return 1;
   self[len] = 0;
-  std::printf("threads against processes, %.1f s a run, best of %d; units/s summed over workers\n", seconds,
-              repeat);
+  std::printf("threads against processes, %.1f s a run, best of %d; units/s summed over workers\n", seconds, repeat);
   std::printf("%-10s %3s %12s %12s %7s %9s\n", "workload", "N", "threads", "processes", "ratio", "speed-up");
   int status = 0;
   for (const Workload& w : kWorkloads) {

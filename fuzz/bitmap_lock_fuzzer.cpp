@@ -20,9 +20,14 @@ constexpr int64_t kLargestBitmapPixels = int64_t(1) << 16;
 constexpr int64_t kPlatformPixelLimit = int64_t(1) << 28;
 constexpr int kMaxSteps = 24;
 
-const PixelFormat kFormats[] = {PixelFormat32bppARGB, PixelFormat32bppPARGB, PixelFormat32bppRGB,
-                                PixelFormat24bppRGB,  PixelFormat8bppIndexed, PixelFormat64bppARGB,
-                                0,                    PixelFormat(-1)};
+const PixelFormat kFormats[] = {PixelFormat32bppARGB,
+                                PixelFormat32bppPARGB,
+                                PixelFormat32bppRGB,
+                                PixelFormat24bppRGB,
+                                PixelFormat8bppIndexed,
+                                PixelFormat64bppARGB,
+                                0,
+                                PixelFormat(-1)};
 
 INT side(qvfuzz::Input& in) {
   static const INT special[] = {0, -1, 1, 2, 3, 7, 64, 1023, 1 << 14, 1 << 16, INT32_MAX, INT32_MIN};
@@ -102,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           // The caller's buffer holds exactly |stride| x rows bytes; a
           // negative stride starts at its last row. Strides that are too
           // short or not a multiple of four must be refused.
-          const bool sane = rect.Width > 0 && rect.Height > 0 && int64_t(rect.Width) * rect.Height <= kLargestBitmapPixels;
+          const bool sane =
+              rect.Width > 0 && rect.Height > 0 && int64_t(rect.Width) * rect.Height <= kLargestBitmapPixels;
           const INT rowBytes = sane ? rect.Width * 4 : 4;
           const INT rows = sane ? rect.Height : 1;
           static const INT extra[] = {0, 0, 4, 8, -4, 1, 2, -1};

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qvfuzz::Input in(data, size);
   static const UINT pages[] = {CP_ACP, 1252, CP_UTF8, 1, 1250, 65000, 0xFFFFFFFFu};
   const UINT page = in.chance(95) ? in.pick(pages) : in.u32();
-  static const DWORD flagSets[] = {0, MB_PRECOMPOSED, MB_ERR_INVALID_CHARS, MB_PRECOMPOSED | MB_ERR_INVALID_CHARS, 2, 4};
+  static const DWORD flagSets[] = {0, MB_PRECOMPOSED, MB_ERR_INVALID_CHARS, MB_PRECOMPOSED | MB_ERR_INVALID_CHARS, 2,
+                                   4};
   const DWORD flags = in.chance(95) ? in.pick(flagSets) : in.u32();
   const uint8_t lengthMode = in.u8();
   const int outExtra = in.range(-2, 2);

@@ -17,8 +17,8 @@
 #include "fuzz_canvas.h"
 #include "fuzz_failure.h"
 #include "fuzz_input.h"
-#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
+#include "gdiplus/core/test_switches.h"
 #include "windows.h"
 
 namespace {
@@ -383,8 +383,7 @@ class Sequence {
         break;
       case 2: {
         std::vector<Point> pts = points();
-        f->FillPolygon(pts.empty() ? nullptr : pts.data(), count(pts.size()),
-                       surface(), brush());
+        f->FillPolygon(pts.empty() ? nullptr : pts.data(), count(pts.size()), surface(), brush());
         break;
       }
       case 3: {
@@ -433,8 +432,7 @@ class Sequence {
       }
       case 7: {
         std::vector<Point> pts = points();
-        f->DrawPolyline(pts.empty() ? nullptr : pts.data(), count(pts.size()),
-                        surface(), pen(), in_.u8());
+        f->DrawPolyline(pts.empty() ? nullptr : pts.data(), count(pts.size()), surface(), pen(), in_.u8());
         break;
       }
       case 8: {
@@ -568,8 +566,8 @@ class Sequence {
         Rect frame = rect(), picture = rect(), source = rect();
         static const int types[] = {3, 4, 5, 0, -1, 1000};
         Recording r;
-        f->BeginMetafile(nullptr, in_.pick(types), &frame, &picture, in_.u8(), &source,
-                         in_.chance(90) ? dc() : nullptr, &r.surface, &r.metafile, &r.reserved);
+        f->BeginMetafile(nullptr, in_.pick(types), &frame, &picture, in_.u8(), &source, in_.chance(90) ? dc() : nullptr,
+                         &r.surface, &r.metafile, &r.reserved);
         recordings_.push_back(r);
         break;
       }
@@ -798,9 +796,9 @@ class Sequence {
     Graphics* g = surface();
     Font* font_ = font(g);
     Brush* b = brush();
-    f->DrawText(coord(), coord(), in_.chance(3) ? nullptr : text, length, smallInt(-3600, 3600), g, font_, b,
-                in_.u8(), smallInt(-3, 12), color(), in_.u8(), smallInt(-20, 20), smallInt(-20, 20), color(),
-                in_.u8(), smallInt(-5, 20), color(), smallInt(-5, 20));
+    f->DrawText(coord(), coord(), in_.chance(3) ? nullptr : text, length, smallInt(-3600, 3600), g, font_, b, in_.u8(),
+                smallInt(-3, 12), color(), in_.u8(), smallInt(-20, 20), smallInt(-20, 20), color(), in_.u8(),
+                smallInt(-5, 20), color(), smallInt(-5, 20));
   }
 
   qvfuzz::Input& in_;

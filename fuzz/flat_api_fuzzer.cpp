@@ -20,8 +20,8 @@
 #include "fuzz_failure.h"
 #include "fuzz_input.h"
 #include "fuzz_platform.h"
-#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace {
 

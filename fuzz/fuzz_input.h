@@ -67,7 +67,7 @@ class Input {
 
 }  // namespace qvfuzz
 
-#define QVFUZZ_CHECK(cond)                                     \
-  do {                                                         \
-    if (!(cond)) ::qvfuzz::fail(__FILE__, __LINE__, #cond);    \
+#define QVFUZZ_CHECK(cond)                                  \
+  do {                                                      \
+    if (!(cond)) ::qvfuzz::fail(__FILE__, __LINE__, #cond); \
   } while (0)

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
+#include "gdiplus/core/test_switches.h"
 
 namespace {
 

@@ -25,7 +25,8 @@ std::vector<uint8_t> regionData(HRGN r) {
   const DWORD need = GetRegionData(r, 0, nullptr);
   QVFUZZ_CHECK(need >= sizeof(RGNDATAHEADER));
   std::vector<uint8_t> out(need);
-  if (need > sizeof(RGNDATAHEADER)) QVFUZZ_CHECK(GetRegionData(r, need - 1, reinterpret_cast<RGNDATA*>(out.data())) == 0);
+  if (need > sizeof(RGNDATAHEADER))
+    QVFUZZ_CHECK(GetRegionData(r, need - 1, reinterpret_cast<RGNDATA*>(out.data())) == 0);
   QVFUZZ_CHECK(GetRegionData(r, need, reinterpret_cast<RGNDATA*>(out.data())) == need);
   return out;
 }

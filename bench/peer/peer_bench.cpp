@@ -190,12 +190,13 @@ Outcome rectangles(Run& r, bool fractional) {
     }
   }
   std::vector<GpRect> whole(boxes.size());
-  for (size_t i = 0; i < boxes.size(); ++i) whole[i] = GpRect(INT(boxes[i].x), INT(boxes[i].y), INT(boxes[i].w), INT(boxes[i].h));
+  for (size_t i = 0; i < boxes.size(); ++i)
+    whole[i] = GpRect(INT(boxes[i].x), INT(boxes[i].y), INT(boxes[i].w), INT(boxes[i].h));
   r.meter.start();
   if (fractional) {
     for (size_t i = 0; i < boxes.size(); ++i)
-      r.tally(GdipFillRectangle(r.surface.g, brushes[i % brushes.size()], boxes[i].x, boxes[i].y, boxes[i].w,
-                                boxes[i].h));
+      r.tally(
+          GdipFillRectangle(r.surface.g, brushes[i % brushes.size()], boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h));
   } else {
     for (size_t i = 0; i < whole.size(); ++i)
       r.tally(GdipFillRectangleI(r.surface.g, brushes[i % brushes.size()], whole[i].X, whole[i].Y, whole[i].Width,
@@ -247,10 +248,10 @@ Outcome beziers(Run& r) {
 // ---- Brushes ----------------------------------------------------------------
 
 Outcome hatched(Run& r) {
-  const Gdiplus::HatchStyle styles[8] = {
-      Gdiplus::HatchStyleHorizontal,      Gdiplus::HatchStyleVertical,   Gdiplus::HatchStyleForwardDiagonal,
-      Gdiplus::HatchStyleBackwardDiagonal, Gdiplus::HatchStyleCross,      Gdiplus::HatchStyleDiagonalCross,
-      Gdiplus::HatchStyle50Percent,       Gdiplus::HatchStyleSmallGrid};
+  const Gdiplus::HatchStyle styles[8] = {Gdiplus::HatchStyleHorizontal,      Gdiplus::HatchStyleVertical,
+                                         Gdiplus::HatchStyleForwardDiagonal, Gdiplus::HatchStyleBackwardDiagonal,
+                                         Gdiplus::HatchStyleCross,           Gdiplus::HatchStyleDiagonalCross,
+                                         Gdiplus::HatchStyle50Percent,       Gdiplus::HatchStyleSmallGrid};
   std::vector<GpHatch*> brushes;
   for (int i = 0; i < 8; ++i) {
     GpHatch* h = nullptr;
@@ -274,8 +275,8 @@ GpBitmap* picture(std::vector<uint32_t>& pixels, int w, int h, int cell) {
       pixels[size_t(y) * size_t(w) + size_t(x)] = 0xFF000000u | ((dark ? 0x40u : 0xE0u) << 16) | (g << 8) | b;
     }
   GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels.data()),
-                                &bitmap) != Ok)
+  if (GdipCreateBitmapFromScan0(w, h, w * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels.data()), &bitmap) !=
+      Ok)
     return nullptr;
   return bitmap;
 }
@@ -356,7 +357,8 @@ Outcome icons(Run& r, IconKind kind) {
     int icon, x, y;
   };
   std::vector<Place> places(5000);
-  for (Place& p : places) p = {dice.between(0, 7), dice.between(0, kSurface - kIcon), dice.between(0, kSurface - kIcon)};
+  for (Place& p : places)
+    p = {dice.between(0, 7), dice.between(0, kSurface - kIcon), dice.between(0, kSurface - kIcon)};
   r.meter.start();
   for (const Place& p : places)
     r.tally(GdipDrawImageRectRectI(r.surface.g, bitmaps[size_t(p.icon)], p.x, p.y, kIcon, kIcon, 0, 0, kIcon, kIcon,
@@ -424,8 +426,8 @@ const WCHAR* wide(const Label& l) { return reinterpret_cast<const WCHAR*>(l.text
 
 void drawLabels(Run& r, const Text& t, const std::vector<Label>& ls) {
   for (const Label& l : ls)
-    r.tally(GdipDrawString(r.surface.g, wide(l), INT(l.text.size()), t.fonts[size_t(l.size - 9)], &l.at, t.format,
-                           t.ink));
+    r.tally(
+        GdipDrawString(r.surface.g, wide(l), INT(l.text.size()), t.fonts[size_t(l.size - 9)], &l.at, t.format, t.ink));
 }
 
 Outcome labels(Run& r, bool warm, Outcome& info) {
@@ -569,8 +571,8 @@ int runOne(const Workload& w, const char* png) {
   std::printf(
       "{\"workload\": %s, \"status\": %s, \"note\": %s, \"calls\": %ld, \"failed_calls\": %ld, "
       "\"first_failure\": %d, \"pixels\": %lld, \"measured\": %lld, \"ns\": %lld}\n",
-      quoted(w.name).c_str(), quoted(result.status).c_str(), quoted(result.note).c_str(), calls, failures,
-      firstFailure, pixels, measured, ns);
+      quoted(w.name).c_str(), quoted(result.status).c_str(), quoted(result.note).c_str(), calls, failures, firstFailure,
+      pixels, measured, ns);
   std::fflush(stdout);  // the result stands even if the library fails on shutdown
   if (started == Ok) GdiplusShutdown(token);
   return result.status == "failed" ? 1 : 0;

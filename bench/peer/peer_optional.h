@@ -10,9 +10,9 @@
 namespace peerbench {
 
 using SetPenDashStyleFn = GpStatus(WINGDIPAPI*)(GpPen* pen, GpDashStyle dashStyle);
-using SetImageAttributesColorKeysFn = GpStatus(WINGDIPAPI*)(GpImageAttributes* imageattr,
-                                                            Gdiplus::ColorAdjustType type, BOOL enableFlag,
-                                                            Gdiplus::ARGB colorLow, Gdiplus::ARGB colorHigh);
+using SetImageAttributesColorKeysFn = GpStatus(WINGDIPAPI*)(GpImageAttributes* imageattr, Gdiplus::ColorAdjustType type,
+                                                            BOOL enableFlag, Gdiplus::ARGB colorLow,
+                                                            Gdiplus::ARGB colorHigh);
 
 template <class Fn>
 Fn optionalCall(const char* name) {

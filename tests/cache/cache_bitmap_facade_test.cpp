@@ -4,11 +4,10 @@
 // cache is gone.
 #include <gtest/gtest.h>
 
-
 #include "cache/cache_impl.h"
+#include "gdiplus/core/test_switches.h"
 #include "support/pixels.h"
 #include "support/real_facade.h"
-#include "gdiplus/core/test_switches.h"
 
 namespace qvtest {
 namespace {

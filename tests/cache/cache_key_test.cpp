@@ -27,20 +27,27 @@ class CacheKeyTest : public CacheTest {
 TEST_F(CacheKeyTest, PenFieldsAreComparedAtTheirWidths) {
   QVColor red = 0xFFFF0000u, halfRed = 0x80FF0000u;
   // Round-join flags 1 and 2 both ask for round joins, yet are two keys.
-  EXPECT_EQ(2, CreationsFor(Kind::Pen, [&] { cache->GetPen(&red, 1, 1); }, [&] { cache->GetPen(&red, 1, 2); }));
-  EXPECT_EQ(2, CreationsFor(Kind::Pen, [&] { cache->GetPen(&red, 3, 0); }, [&] { cache->GetPen(&red, 4, 0); }));
-  EXPECT_EQ(2, CreationsFor(Kind::Pen, [&] { cache->GetPen(&red, 5, 0); }, [&] { cache->GetPen(&halfRed, 5, 0); }));
-  EXPECT_EQ(1, CreationsFor(Kind::Pen, [&] { cache->GetPen(&red, -6, 0); }, [&] { cache->GetPen(&red, -6, 0); }));
+  EXPECT_EQ(2, CreationsFor(
+                   Kind::Pen, [&] { cache->GetPen(&red, 1, 1); }, [&] { cache->GetPen(&red, 1, 2); }));
+  EXPECT_EQ(2, CreationsFor(
+                   Kind::Pen, [&] { cache->GetPen(&red, 3, 0); }, [&] { cache->GetPen(&red, 4, 0); }));
+  EXPECT_EQ(2, CreationsFor(
+                   Kind::Pen, [&] { cache->GetPen(&red, 5, 0); }, [&] { cache->GetPen(&halfRed, 5, 0); }));
+  EXPECT_EQ(1, CreationsFor(
+                   Kind::Pen, [&] { cache->GetPen(&red, -6, 0); }, [&] { cache->GetPen(&red, -6, 0); }));
 }
 
 TEST_F(CacheKeyTest, HatchBrushFieldsAllCount) {
   QVColor a = 0xFF112233u, b = 0xFF445566u, c = 0x00445566u;
-  EXPECT_EQ(2, CreationsFor(Kind::HatchBrush, [&] { cache->GetHatchBrush(1, &a, &b); },
-                            [&] { cache->GetHatchBrush(2, &a, &b); }));
-  EXPECT_EQ(2, CreationsFor(Kind::HatchBrush, [&] { cache->GetHatchBrush(3, &a, &b); },
-                            [&] { cache->GetHatchBrush(3, &b, &a); }));
-  EXPECT_EQ(2, CreationsFor(Kind::HatchBrush, [&] { cache->GetHatchBrush(4, &a, &b); },
-                            [&] { cache->GetHatchBrush(4, &a, &c); }));
+  EXPECT_EQ(2,
+            CreationsFor(
+                Kind::HatchBrush, [&] { cache->GetHatchBrush(1, &a, &b); }, [&] { cache->GetHatchBrush(2, &a, &b); }));
+  EXPECT_EQ(2,
+            CreationsFor(
+                Kind::HatchBrush, [&] { cache->GetHatchBrush(3, &a, &b); }, [&] { cache->GetHatchBrush(3, &b, &a); }));
+  EXPECT_EQ(2,
+            CreationsFor(
+                Kind::HatchBrush, [&] { cache->GetHatchBrush(4, &a, &b); }, [&] { cache->GetHatchBrush(4, &a, &c); }));
 }
 
 TEST_F(CacheKeyTest, PatternBrushComparesTheBackgroundTopByteAndScalesAsNumbers) {
@@ -52,10 +59,10 @@ TEST_F(CacheKeyTest, PatternBrushComparesTheBackgroundTopByteAndScalesAsNumbers)
   // The brush ignores the background's top byte, the key does not.
   EXPECT_EQ(2, CreationsFor(Kind::PatternBrush, pattern(&fore, &back, 1, 1, 1, 0, 0),
                             pattern(&fore, &backOtherTop, 1, 1, 1, 0, 0)));
-  EXPECT_EQ(2, CreationsFor(Kind::PatternBrush, pattern(&fore, &back, 1, 2, 2, 0, 0),
-                            pattern(&fore, &back, 2, 2, 2, 0, 0)));
-  EXPECT_EQ(2, CreationsFor(Kind::PatternBrush, pattern(&fore, &back, 0, 1, 1, 3, 0),
-                            pattern(&fore, &back, 0, 1, 1, 3, 1)));
+  EXPECT_EQ(
+      2, CreationsFor(Kind::PatternBrush, pattern(&fore, &back, 1, 2, 2, 0, 0), pattern(&fore, &back, 2, 2, 2, 0, 0)));
+  EXPECT_EQ(
+      2, CreationsFor(Kind::PatternBrush, pattern(&fore, &back, 0, 1, 1, 3, 0), pattern(&fore, &back, 0, 1, 1, 3, 1)));
   // +0 and -0 are the same number.
   EXPECT_EQ(1, CreationsFor(Kind::PatternBrush, pattern(&fore, &back, 0, 0.0, 1, 0, 0),
                             pattern(&fore, &back, 0, -0.0, 1, 0, 0)));
@@ -66,9 +73,9 @@ TEST_F(CacheKeyTest, PatternBrushComparesTheBackgroundTopByteAndScalesAsNumbers)
                             pattern(&fore, &back, 0, 1, nan, 0, 0)));
 
   Gdiplus::Bitmap one(static_cast<GpBitmap*>(nullptr)), two(static_cast<GpBitmap*>(nullptr));
-  EXPECT_EQ(2, CreationsFor(Kind::PatternBrush,
-                            [&] { cache->GetPatternBrush(&one, &fore, &back, 0, 1, 1, 0, 0); },
-                            [&] { cache->GetPatternBrush(&two, &fore, &back, 0, 1, 1, 0, 0); }));
+  EXPECT_EQ(2, CreationsFor(
+                   Kind::PatternBrush, [&] { cache->GetPatternBrush(&one, &fore, &back, 0, 1, 1, 0, 0); },
+                   [&] { cache->GetPatternBrush(&two, &fore, &back, 0, 1, 1, 0, 0); }));
 }
 
 TEST_F(CacheKeyTest, FontDescriptionIsComparedAsRawMemory) {
@@ -77,14 +84,17 @@ TEST_F(CacheKeyTest, FontDescriptionIsComparedAsRawMemory) {
   LOGFONTA sameNameOtherTail = arial;
   sameNameOtherTail.lfFaceName[20] = 'x';  // after the terminating zero
   LOGFONTA sameBytes = arial;
-  EXPECT_EQ(2, CreationsFor(Kind::Font, [&] { cache->GetFont(&arial, surface.get()); },
-                            [&] { cache->GetFont(&sameNameOtherTail, surface.get()); }));
-  EXPECT_EQ(0, CreationsFor(Kind::Font, [&] { cache->GetFont(&arial, surface.get()); },
-                            [&] { cache->GetFont(&sameBytes, surface.get()); }));
+  EXPECT_EQ(2, CreationsFor(
+                   Kind::Font, [&] { cache->GetFont(&arial, surface.get()); },
+                   [&] { cache->GetFont(&sameNameOtherTail, surface.get()); }));
+  EXPECT_EQ(0, CreationsFor(
+                   Kind::Font, [&] { cache->GetFont(&arial, surface.get()); },
+                   [&] { cache->GetFont(&sameBytes, surface.get()); }));
   LOGFONTA heavier = arial;
   heavier.lfWeight = FW_BOLD;
-  EXPECT_EQ(1, CreationsFor(Kind::Font, [&] { cache->GetFont(&arial, surface.get()); },
-                            [&] { cache->GetFont(&heavier, surface.get()); }));
+  EXPECT_EQ(1, CreationsFor(
+                   Kind::Font, [&] { cache->GetFont(&arial, surface.get()); },
+                   [&] { cache->GetFont(&heavier, surface.get()); }));
 }
 
 TEST_F(CacheKeyTest, FontKeyHoldsTheSurfaceAndItsResolution) {
@@ -120,15 +130,17 @@ TEST_F(CacheKeyTest, BitmapResourceNameIsComparedByItsValue) {
   HINSTANCE otherModule = QVCreateResourceModule();
   char name[] = "ROAD";
   char sameText[] = "ROAD";
-  EXPECT_EQ(1, CreationsFor(Kind::Bitmap, [&] { cache->GetBitmap(module, MAKEINTRESOURCE(12)); },
-                            [&] { cache->GetBitmap(module, MAKEINTRESOURCE(12)); }));
+  EXPECT_EQ(1, CreationsFor(
+                   Kind::Bitmap, [&] { cache->GetBitmap(module, MAKEINTRESOURCE(12)); },
+                   [&] { cache->GetBitmap(module, MAKEINTRESOURCE(12)); }));
   // Equal texts at two addresses are two keys, each cached on its own.
-  EXPECT_EQ(2, CreationsFor(Kind::Bitmap, [&] { cache->GetBitmap(module, name); },
-                            [&] { cache->GetBitmap(module, sameText); }));
-  EXPECT_EQ(0, CreationsFor(Kind::Bitmap, [&] { cache->GetBitmap(module, name); },
-                            [&] { cache->GetBitmap(module, sameText); }));
-  EXPECT_EQ(2, CreationsFor(Kind::Bitmap, [&] { cache->GetBitmap(module, MAKEINTRESOURCE(13)); },
-                            [&] { cache->GetBitmap(otherModule, MAKEINTRESOURCE(13)); }));
+  EXPECT_EQ(2, CreationsFor(
+                   Kind::Bitmap, [&] { cache->GetBitmap(module, name); }, [&] { cache->GetBitmap(module, sameText); }));
+  EXPECT_EQ(0, CreationsFor(
+                   Kind::Bitmap, [&] { cache->GetBitmap(module, name); }, [&] { cache->GetBitmap(module, sameText); }));
+  EXPECT_EQ(2, CreationsFor(
+                   Kind::Bitmap, [&] { cache->GetBitmap(module, MAKEINTRESOURCE(13)); },
+                   [&] { cache->GetBitmap(otherModule, MAKEINTRESOURCE(13)); }));
   cache.reset();
   QVDestroyResourceModule(module);
   QVDestroyResourceModule(otherModule);

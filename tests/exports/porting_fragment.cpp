@@ -3,8 +3,8 @@
 // flat calls reached through Gdiplus::DllExports. It uses nothing that only
 // this platform has, except that text literals are UTF-16 (u"") because
 // wchar_t is 32-bit here.
-#include <windows.h>
 #include <gdiplus.h>
+#include <windows.h>
 
 #include "exports/porting_fragment.h"
 

@@ -1,8 +1,8 @@
 // What the ported drawing code reports back to its test.
 #pragma once
 
-#include "windows.h"
 #include "gdiplus.h"
+#include "windows.h"
 
 struct PortedResults {
   Gdiplus::Status text = Gdiplus::GenericError;

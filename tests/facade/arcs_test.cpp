@@ -139,7 +139,7 @@ TEST_F(Arcs, QuarterArcLightsOnlyItsQuarter) {
       EXPECT_TRUE(x >= 15 && y <= 17) << "lit outside the quarter at " << x << "," << y;
       ++inQuarter;
     }
-  EXPECT_GE(inQuarter, 16);  // a quarter of 2 pi 12 is about 19 pixels long
+  EXPECT_GE(inQuarter, 16);             // a quarter of 2 pi 12 is about 19 pixels long
   EXPECT_NE(canvas.at(24, 7), kPaper);  // on the circle at 45 degrees up (12.04 from the centre)
   if (HasFailure()) canvas.dump("quarter-arc");
 }

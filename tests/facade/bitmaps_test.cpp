@@ -107,9 +107,14 @@ struct OpacityCase {
 
 TEST(DrawBitmapOpacity, OpacityScalesAlphaBelow255Only) {
   const OpacityCase cases[] = {
-      {255, 0xFFFF0000u, 0x80FF0000u}, {300, 0xFFFF0000u, 0x80FF0000u}, {32767, 0xFFFF0000u, 0x80FF0000u},
-      {254, 0xFEFF0000u, 0x7FFF0000u}, {128, 0x80FF0000u, 0x40FF0000u}, {0, 0u, 0u},
-      {-1, 0u, 0u},                    {-255, 0u, 0u},
+      {255, 0xFFFF0000u, 0x80FF0000u},
+      {300, 0xFFFF0000u, 0x80FF0000u},
+      {32767, 0xFFFF0000u, 0x80FF0000u},
+      {254, 0xFEFF0000u, 0x7FFF0000u},
+      {128, 0x80FF0000u, 0x40FF0000u},
+      {0, 0u, 0u},
+      {-1, 0u, 0u},
+      {-255, 0u, 0u},
   };
   QVGdiPlusImpl facade;
   Bitmap* source = qvimagetest::makeBitmap(2, 1, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0x80FF0000u; });
@@ -189,9 +194,8 @@ TEST_F(DrawBitmapTest, DoubledImageHasNoFringe) {
   const Point at(4, 4), origin(0, 0);
   Bitmap* plain = qvimagetest::makeBitmap(4, 4, [](int, int) { return 0xFF20A040u; });
   EXPECT_TRUE(facade.DrawBitmapAt(plain, &at, 8, 8, &origin, 4, 4, 0, nullptr, 0, nullptr, graphics, 255));
-  EXPECT_TRUE(samePicture("doubled_plain", 16, 16, canvasPixels(canvas), [](int x, int y) {
-    return (x >= 4 && x < 12 && y >= 4 && y < 12) ? 0xFF20A040u : kGrey;
-  }));
+  EXPECT_TRUE(samePicture("doubled_plain", 16, 16, canvasPixels(canvas),
+                          [](int x, int y) { return (x >= 4 && x < 12 && y >= 4 && y < 12) ? 0xFF20A040u : kGrey; }));
   delete plain;
 
   auto checker = [](int x, int y) { return ((x + y) & 1) ? kBlue : kWhite; };
@@ -240,9 +244,8 @@ TEST_F(DrawBitmapTest, CopyImageRectCopiesTheSameRectangle) {
   Bitmap* image = qvimagetest::makeBitmap(16, 16, pattern);
   const Rect r(3, 5, 6, 4);
   EXPECT_TRUE(facade.CopyImageRect(image, graphics, &r));
-  EXPECT_TRUE(samePicture("copy_image_rect", 16, 16, canvasPixels(canvas), [&](int x, int y) {
-    return (x >= 3 && x < 9 && y >= 5 && y < 9) ? pattern(x, y) : kGrey;
-  }));
+  EXPECT_TRUE(samePicture("copy_image_rect", 16, 16, canvasPixels(canvas),
+                          [&](int x, int y) { return (x >= 3 && x < 9 && y >= 5 && y < 9) ? pattern(x, y) : kGrey; }));
   EXPECT_FALSE(facade.CopyImageRect(image, nullptr, &r));
   EXPECT_EQ(graphics->GetLastStatus(), Ok);
   EXPECT_FALSE(facade.CopyImageRect(nullptr, graphics, &r));  // the platform refuses no image
@@ -308,8 +311,8 @@ class LoggingFacade : public QVGdiPlusImpl {
     Graphics* graphics;
     short opacity;
   };
-  bool DrawBitmap(Bitmap* image, const Rect* dst, const Rect* src, BYTE recolour, const QVColor* fore,
-                  BYTE transparent, const QVColor* back, Graphics* g, short opacity) override {
+  bool DrawBitmap(Bitmap* image, const Rect* dst, const Rect* src, BYTE recolour, const QVColor* fore, BYTE transparent,
+                  const QVColor* back, Graphics* g, short opacity) override {
     calls.push_back({"DrawBitmap", image, *dst, *src, recolour, transparent, fore, back, g, opacity});
     if (image) converted = qvimagetest::pixelOf(image, 3, 3);
     return answer;
@@ -341,8 +344,8 @@ TEST(BitmapInnerCalls, VariantsCallThroughTheInterface) {
   EXPECT_TRUE(facade.QVGdiPlusImpl::DrawBitmapAt(image, &dc, 3, 4, &sc, 7, 8, 1, &fore, 1, &back, graphics, 77));
   facade.answer = false;
   EXPECT_FALSE(facade.QVGdiPlusImpl::DrawBitmapHandle(handle, &dst, &src, 1, &fore, 0, &back, graphics, 12));
-  EXPECT_FALSE(facade.QVGdiPlusImpl::DrawBitmapHandleAt(handle, &dc, 3, 4, &sc, 7, 8, 0, &fore, 1, &back, graphics,
-                                                        -3));
+  EXPECT_FALSE(
+      facade.QVGdiPlusImpl::DrawBitmapHandleAt(handle, &dc, 3, 4, &sc, 7, 8, 0, &fore, 1, &back, graphics, -3));
   ASSERT_EQ(facade.calls.size(), 3u);
   const auto& at = facade.calls[0];
   EXPECT_EQ(at.op, "DrawBitmap");

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "facade/facade_fixture.h"
-#include "support/regions.h"
 #include "gdiplus/core/test_switches.h"
+#include "support/regions.h"
 
 using Gdiplus::Graphics;
 using Gdiplus::GraphicsPath;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "facade/qvgdiplus_impl.h"
-#include "support/pixels.h"
 #include "gdiplus/core/test_switches.h"
+#include "support/pixels.h"
 
 namespace qvfacadetest {
 

@@ -61,8 +61,8 @@ inline std::string dumpPicture(const std::string& name, int width, int height, c
 
 // Whether every pixel of the actual picture equals the expected one; the
 // actual picture is written as <name>.png when they differ.
-inline ::testing::AssertionResult samePicture(const std::string& name, int width, int height,
-                                              const PixelRule& actual, const PixelRule& expected) {
+inline ::testing::AssertionResult samePicture(const std::string& name, int width, int height, const PixelRule& actual,
+                                              const PixelRule& expected) {
   int differing = 0;
   std::string first;
   for (int y = 0; y < height; ++y)

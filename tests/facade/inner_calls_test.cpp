@@ -57,11 +57,13 @@ using Log = std::vector<std::string>;
 TEST_F(InnerCalls, FillWithTheFlagOnLeavesTheSwitchAlone) {
   ASSERT_EQ(graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias), Ok);
   int fills = 0;
-  EXPECT_EQ(facade.fill(graphics, [&] {
-    ++fills;
-    EXPECT_EQ(graphics->GetSmoothingMode(), Gdiplus::SmoothingModeAntiAlias);
-    return Ok;
-  }), Ok);
+  EXPECT_EQ(facade.fill(graphics,
+                        [&] {
+                          ++fills;
+                          EXPECT_EQ(graphics->GetSmoothingMode(), Gdiplus::SmoothingModeAntiAlias);
+                          return Ok;
+                        }),
+            Ok);
   EXPECT_EQ(fills, 1);
   EXPECT_EQ(facade.log, Log{});
 }
@@ -69,11 +71,13 @@ TEST_F(InnerCalls, FillWithTheFlagOnLeavesTheSwitchAlone) {
 TEST_F(InnerCalls, FillWithTheFlagOffSwitchesOffAroundTheFillAndBack) {
   ASSERT_EQ(graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias), Ok);
   facade.SetFillAntiAlias(0);
-  EXPECT_EQ(facade.fill(graphics, [&] {
-    facade.log.push_back("fill");
-    EXPECT_EQ(graphics->GetSmoothingMode(), Gdiplus::SmoothingModeNone);
-    return Ok;
-  }), Ok);
+  EXPECT_EQ(facade.fill(graphics,
+                        [&] {
+                          facade.log.push_back("fill");
+                          EXPECT_EQ(graphics->GetSmoothingMode(), Gdiplus::SmoothingModeNone);
+                          return Ok;
+                        }),
+            Ok);
   EXPECT_EQ(facade.log, (Log{"GetAntiAlias", "SetAntiAlias 0", "fill", "SetAntiAlias 1"}));
   EXPECT_EQ(facade.QVGdiPlusImpl::GetAntiAlias(graphics), 1);
 }

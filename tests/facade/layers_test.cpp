@@ -147,11 +147,11 @@ const Rect kClip(20, 5, 30, 10);
 
 TEST_F(ScrollLayerTest, MovesTheContentUnderTheClip) {
   const ScrollCase cases[] = {
-      {"right", 10, 0, 0, Clip::None},          {"right_clear", 10, 0, 1, Clip::None},
-      {"left", -10, 0, 0, Clip::None},          {"left_clear", -10, 0, 1, Clip::None},
-      {"down_left", -3, 4, 0, Clip::None},      {"up_right_clear", 7, -6, 1, Clip::None},
-      {"still_clear", 0, 0, 1, Clip::None},     {"clipped", 10, 2, 0, Clip::Rect},
-      {"clipped_clear", 10, 2, 1, Clip::Rect},  {"empty_clip_is_no_clip", -10, 0, 0, Clip::Empty},
+      {"right", 10, 0, 0, Clip::None},         {"right_clear", 10, 0, 1, Clip::None},
+      {"left", -10, 0, 0, Clip::None},         {"left_clear", -10, 0, 1, Clip::None},
+      {"down_left", -3, 4, 0, Clip::None},     {"up_right_clear", 7, -6, 1, Clip::None},
+      {"still_clear", 0, 0, 1, Clip::None},    {"clipped", 10, 2, 0, Clip::Rect},
+      {"clipped_clear", 10, 2, 1, Clip::Rect}, {"empty_clip_is_no_clip", -10, 0, 0, Clip::Empty},
   };
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,8 +190,9 @@ TEST_F(ScrollLayerTest, ClipFromNoneAnotherOrTheLayersOwnSurface) {
     const char* name;
     From from;
     BYTE clear;
-  } cases[] = {{"none", From::None, 0},       {"none_clear", From::None, 1}, {"another", From::Another, 0},
-               {"another_clear", From::Another, 1}, {"own", From::Own, 0},         {"own_clear", From::Own, 1}};
+  } cases[] = {{"none", From::None, 0},       {"none_clear", From::None, 1},
+               {"another", From::Another, 0}, {"another_clear", From::Another, 1},
+               {"own", From::Own, 0},         {"own_clear", From::Own, 1}};
   const int dx = 10, dy = 2;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -316,8 +317,7 @@ class LoggingFacade : public QVGdiPlusImpl {
   }
   bool CreateLayerForRect(const Rect* rect, BYTE blend, Bitmap** image, Graphics** graphics) override {
     log.push_back("CreateLayerForRect " + std::to_string(rect->X) + "," + std::to_string(rect->Y) + " " +
-                  std::to_string(rect->Width) + "x" + std::to_string(rect->Height) + " blend " +
-                  std::to_string(blend));
+                  std::to_string(rect->Width) + "x" + std::to_string(rect->Height) + " blend " + std::to_string(blend));
     return QVGdiPlusImpl::CreateLayerForRect(rect, blend, image, graphics) && answer;
   }
   std::vector<std::string> log;

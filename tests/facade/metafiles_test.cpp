@@ -80,9 +80,9 @@ class Metafiles : public ::testing::Test {
              int emfType = Gdiplus::EmfTypeEmfPlusDual, HDC dc = kReferenceCanvas, const Rect* frame = nullptr) {
     reserved = kStale;
     const Rect defaultFrame(0, 0, 64, 48);
-    const bool ok = facade.BeginMetafile(fileName, emfType, frame ? frame : &defaultFrame, &picture,
-                                         useSource ? 1 : 0, source, dc == kReferenceCanvas ? reference.dc() : dc, &surface, &metafile,
-                                         &reserved);
+    const bool ok =
+        facade.BeginMetafile(fileName, emfType, frame ? frame : &defaultFrame, &picture, useSource ? 1 : 0, source,
+                             dc == kReferenceCanvas ? reference.dc() : dc, &surface, &metafile, &reserved);
     EXPECT_EQ(reserved, 0);
     return ok;
   }
@@ -125,8 +125,15 @@ TEST_F(Metafiles, TheSurfaceMapsTheHostsRectangleToThePicture) {
       {"moved only, a point inside", {-5, 7, 9, 9}, false, {0, 0, 0, 0}, {1, 0, 0, 1, 5, -7}, 0, 10, 5, 3},
       {"twice the size", {0, 0, 399, 199}, true, {0, 0, 199, 99}, {2, 0, 0, 2, 0, 0}, 10, 10, 20, 20},
       {"moved, then halved", {0, 0, 49, 99}, true, {100, 50, 99, 199}, {0.5f, 0, 0, 0.5f, -50, -25}, 110, 60, 5, 5},
-      {"extents that overflow 32 bits", {0, 0, INT_MAX, INT_MAX}, true, {0, 0, INT_MAX, INT_MAX},
-       {1, 0, 0, 1, 0, 0}, 7, 7, 7, 7},
+      {"extents that overflow 32 bits",
+       {0, 0, INT_MAX, INT_MAX},
+       true,
+       {0, 0, INT_MAX, INT_MAX},
+       {1, 0, 0, 1, 0, 0},
+       7,
+       7,
+       7,
+       7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -210,8 +217,8 @@ TEST_F(Metafiles, MemoryRecordingsWriteNothingAndFilesAreCompleteAtTheEnd) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"picture.emf"});
   const std::vector<uint8_t> bytes = fileBytes(name);
   ASSERT_GE(bytes.size(), 108u + 42u + 20u);
-  EXPECT_EQ(u32at(bytes, 0), 1u);                  // the header record first
-  EXPECT_EQ(u32at(bytes, 48), bytes.size());       // its byte count is the file's
+  EXPECT_EQ(u32at(bytes, 0), 1u);                   // the header record first
+  EXPECT_EQ(u32at(bytes, 48), bytes.size());        // its byte count is the file's
   EXPECT_EQ(u32at(bytes, bytes.size() - 20), 14u);  // the end-of-file record last
   // The description: "Quarvel", NUL, "EnhMetafile", NUL, NUL.
   EXPECT_EQ(u32at(bytes, 60), 21u);
@@ -304,13 +311,13 @@ TEST_F(Metafiles, FailuresLeaveWhatEndMetafileReleases) {
 TEST_F(Metafiles, AbsentVariablesAnswerFalse) {
   const Rect frame(0, 0, 8, 8), picture(0, 0, 7, 7);
   int32_t r = kStale;
-  EXPECT_FALSE(facade.BeginMetafile(nullptr, Gdiplus::EmfTypeEmfPlusDual, &frame, &picture, 0, nullptr,
-                                    reference.dc(), nullptr, &metafile, &r));
+  EXPECT_FALSE(facade.BeginMetafile(nullptr, Gdiplus::EmfTypeEmfPlusDual, &frame, &picture, 0, nullptr, reference.dc(),
+                                    nullptr, &metafile, &r));
   EXPECT_EQ(r, 0);
   EXPECT_EQ(metafile, nullptr);
   r = kStale;
-  EXPECT_FALSE(facade.BeginMetafile(nullptr, Gdiplus::EmfTypeEmfPlusDual, &frame, &picture, 0, nullptr,
-                                    reference.dc(), &surface, nullptr, &r));
+  EXPECT_FALSE(facade.BeginMetafile(nullptr, Gdiplus::EmfTypeEmfPlusDual, &frame, &picture, 0, nullptr, reference.dc(),
+                                    &surface, nullptr, &r));
   EXPECT_EQ(r, 0);
   EXPECT_EQ(surface, nullptr);
 }

@@ -23,9 +23,8 @@ using ModeSurface = SurfaceTest;
 
 TEST_F(ModeSurface, SetAntiAliasMapsOnlyOneToAntiAlias) {
   const SetCase cases[] = {
-      {1, Gdiplus::SmoothingModeAntiAlias, 1}, {0, Gdiplus::SmoothingModeNone, 0},
-      {2, Gdiplus::SmoothingModeNone, 0},      {-1, Gdiplus::SmoothingModeNone, 0},
-      {4, Gdiplus::SmoothingModeNone, 0},
+      {1, Gdiplus::SmoothingModeAntiAlias, 1}, {0, Gdiplus::SmoothingModeNone, 0}, {2, Gdiplus::SmoothingModeNone, 0},
+      {-1, Gdiplus::SmoothingModeNone, 0},     {4, Gdiplus::SmoothingModeNone, 0},
   };
   for (const SetCase& c : cases) {
     EXPECT_EQ(facade.SetAntiAlias(graphics, c.host), Ok) << c.host;
@@ -37,8 +36,8 @@ TEST_F(ModeSurface, SetAntiAliasMapsOnlyOneToAntiAlias) {
 
 TEST_F(ModeSurface, SetTextAntiAliasMapsOnlyOneToAntiAlias) {
   const SetCase cases[] = {
-      {1, Gdiplus::TextRenderingHintAntiAlias, 1},    {0, Gdiplus::TextRenderingHintSystemDefault, 0},
-      {2, Gdiplus::TextRenderingHintSystemDefault, 0}, {4, Gdiplus::TextRenderingHintSystemDefault, 0},
+      {1, Gdiplus::TextRenderingHintAntiAlias, 1},      {0, Gdiplus::TextRenderingHintSystemDefault, 0},
+      {2, Gdiplus::TextRenderingHintSystemDefault, 0},  {4, Gdiplus::TextRenderingHintSystemDefault, 0},
       {-1, Gdiplus::TextRenderingHintSystemDefault, 0},
   };
   for (const SetCase& c : cases) {
@@ -71,28 +70,31 @@ struct GetCase {
 
 TEST_F(ModeSurface, GettersSeeOnlyTheirOwnModes) {
   const GetCase smoothing[] = {
-      {Gdiplus::SmoothingModeDefault, 0},   {Gdiplus::SmoothingModeHighSpeed, 0},
-      {Gdiplus::SmoothingModeHighQuality, 0}, {Gdiplus::SmoothingModeNone, 0},
-      {Gdiplus::SmoothingModeAntiAlias, 1}, {Gdiplus::SmoothingModeAntiAlias8x8, 0},
+      {Gdiplus::SmoothingModeDefault, 0}, {Gdiplus::SmoothingModeHighSpeed, 0}, {Gdiplus::SmoothingModeHighQuality, 0},
+      {Gdiplus::SmoothingModeNone, 0},    {Gdiplus::SmoothingModeAntiAlias, 1}, {Gdiplus::SmoothingModeAntiAlias8x8, 0},
   };
   for (const GetCase& c : smoothing) {
     ASSERT_EQ(graphics->SetSmoothingMode(Gdiplus::SmoothingMode(c.platform)), Ok) << c.platform;
     EXPECT_EQ(facade.GetAntiAlias(graphics), c.answer) << "smoothing " << c.platform;
   }
   const GetCase hints[] = {
-      {Gdiplus::TextRenderingHintSystemDefault, 0},  {Gdiplus::TextRenderingHintSingleBitPerPixelGridFit, 0},
+      {Gdiplus::TextRenderingHintSystemDefault, 0},     {Gdiplus::TextRenderingHintSingleBitPerPixelGridFit, 0},
       {Gdiplus::TextRenderingHintSingleBitPerPixel, 0}, {Gdiplus::TextRenderingHintAntiAliasGridFit, 0},
-      {Gdiplus::TextRenderingHintAntiAlias, 1},      {Gdiplus::TextRenderingHintClearTypeGridFit, 0},
+      {Gdiplus::TextRenderingHintAntiAlias, 1},         {Gdiplus::TextRenderingHintClearTypeGridFit, 0},
   };
   for (const GetCase& c : hints) {
     ASSERT_EQ(graphics->SetTextRenderingHint(Gdiplus::TextRenderingHint(c.platform)), Ok) << c.platform;
     EXPECT_EQ(facade.GetTextAntiAlias(graphics), c.answer) << "hint " << c.platform;
   }
   const GetCase interpolation[] = {
-      {Gdiplus::InterpolationModeDefault, 0},  {Gdiplus::InterpolationModeLowQuality, 0},
-      {Gdiplus::InterpolationModeHighQuality, 0}, {Gdiplus::InterpolationModeBilinear, 1},
-      {Gdiplus::InterpolationModeBicubic, 0},  {Gdiplus::InterpolationModeNearestNeighbor, 0},
-      {Gdiplus::InterpolationModeHighQualityBilinear, 0}, {Gdiplus::InterpolationModeHighQualityBicubic, 2},
+      {Gdiplus::InterpolationModeDefault, 0},
+      {Gdiplus::InterpolationModeLowQuality, 0},
+      {Gdiplus::InterpolationModeHighQuality, 0},
+      {Gdiplus::InterpolationModeBilinear, 1},
+      {Gdiplus::InterpolationModeBicubic, 0},
+      {Gdiplus::InterpolationModeNearestNeighbor, 0},
+      {Gdiplus::InterpolationModeHighQualityBilinear, 0},
+      {Gdiplus::InterpolationModeHighQualityBicubic, 2},
   };
   for (const GetCase& c : interpolation) {
     ASSERT_EQ(graphics->SetInterpolationMode(Gdiplus::InterpolationMode(c.platform)), Ok) << c.platform;

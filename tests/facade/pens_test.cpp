@@ -45,7 +45,10 @@ TEST_F(Resources, SolidBrushFromBytesPacksThem) {
   const struct {
     BYTE a, r, g, b;
     QVColor packed;
-  } cases[] = {{128, 255, 0, 0, 0x80FF0000u}, {0, 0, 0, 0, 0}, {0x12, 0x34, 0x56, 0x78, 0x12345678u}, {255, 1, 2, 3, 0xFF010203u}};
+  } cases[] = {{128, 255, 0, 0, 0x80FF0000u},
+               {0, 0, 0, 0, 0},
+               {0x12, 0x34, 0x56, 0x78, 0x12345678u},
+               {255, 1, 2, 3, 0xFF010203u}};
   for (const auto& c : cases) {
     Brush* brush = nullptr;
     facade.CreateSolidBrushArgb(c.a, c.r, c.g, c.b, &brush);
@@ -120,7 +123,10 @@ TEST_F(Resources, PenStyleByJoinFlag) {
   const struct {
     BYTE flag;
     Gdiplus::LineJoin join;
-  } cases[] = {{0, Gdiplus::LineJoinMiter}, {1, Gdiplus::LineJoinRound}, {2, Gdiplus::LineJoinRound}, {0xFF, Gdiplus::LineJoinRound}};
+  } cases[] = {{0, Gdiplus::LineJoinMiter},
+               {1, Gdiplus::LineJoinRound},
+               {2, Gdiplus::LineJoinRound},
+               {0xFF, Gdiplus::LineJoinRound}};
   const QVColor color = 0x7F102030u;
   for (const auto& c : cases) {
     Pen* pen = nullptr;

@@ -71,9 +71,17 @@ TEST(RoundRectFigure, FourCornerArcsInTheirBoxes) {
     int cornerWidth, cornerHeight;
     Box boxes[4];
   } cases[] = {
-      {"corners 20 x 10", Rect(0, 0, 100, 50), 20, 10, {{80, 0, 20, 10}, {80, 40, 20, 10}, {0, 40, 20, 10}, {0, 0, 20, 10}}},
+      {"corners 20 x 10",
+       Rect(0, 0, 100, 50),
+       20,
+       10,
+       {{80, 0, 20, 10}, {80, 40, 20, 10}, {0, 40, 20, 10}, {0, 0, 20, 10}}},
       // Corners larger than the rectangle are cut down to it: the ellipse.
-      {"corners too large", Rect(0, 0, 100, 50), 200, 100, {{0, 0, 100, 50}, {0, 0, 100, 50}, {0, 0, 100, 50}, {0, 0, 100, 50}}},
+      {"corners too large",
+       Rect(0, 0, 100, 50),
+       200,
+       100,
+       {{0, 0, 100, 50}, {0, 0, 100, 50}, {0, 0, 100, 50}, {0, 0, 100, 50}}},
       {"odd corners", Rect(10, 20, 30, 40), 7, 9, {{33, 20, 7, 9}, {33, 51, 7, 9}, {10, 51, 7, 9}, {10, 20, 7, 9}}},
   };
   for (const auto& c : cases) {
@@ -174,9 +182,7 @@ TEST_F(RoundRect, NoCornersGiveThePlainRectangle) {
 // rectangle {5, 5, 30, 20}, 600 pixels, as the plain rectangle fills.
 TEST(RoundRectZeroCorner, FillsTheWholeRectangle) {
   QVGdiPlusImpl facade;
-  const struct {
-    int cornerWidth, cornerHeight;
-  } cases[] = {{0, 10}, {10, 0}, {0, 0}, {0, 400}, {400, 0}};
+  const struct { int cornerWidth, cornerHeight; } cases[] = {{0, 10}, {10, 0}, {0, 0}, {0, 400}, {400, 0}};
   const Rect r(5, 5, 30, 20);
   const QVColor black = qvshapetest::kInk;
   Gdiplus::Brush* brush = nullptr;

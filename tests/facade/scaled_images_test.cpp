@@ -72,13 +72,13 @@ TEST(DrawImageScaledOffset, WholeImageMovedByTheOffset) {
     Bitmap* image = qvimagetest::makeBitmap(300, 200, coded);
     EXPECT_TRUE(facade.DrawImageScaled(image, graphics, 255, 15, -5, nullptr, source));
     EXPECT_EQ(canvas.at(15, 0), coded(0, 5));
-    EXPECT_TRUE(samePicture(source ? "offset_with_source" : "offset", 320, 220, canvasPixels(canvas),
-                            [&](int x, int y) {
-                              if (x >= 300 || y >= 200) return kWhite;  // outside the image's rectangle
-                              if (x < 15) return canvas.at(x, y);       // the uncovered strip
-                              if (y >= 195) return canvas.at(x, y);     // likewise, at the bottom
-                              return coded(x - 15, y + 5);
-                            }));
+    EXPECT_TRUE(
+        samePicture(source ? "offset_with_source" : "offset", 320, 220, canvasPixels(canvas), [&](int x, int y) {
+          if (x >= 300 || y >= 200) return kWhite;  // outside the image's rectangle
+          if (x < 15) return canvas.at(x, y);       // the uncovered strip
+          if (y >= 195) return canvas.at(x, y);     // likewise, at the bottom
+          return coded(x - 15, y + 5);
+        }));
     delete image;
     facade.DeleteGraphics(&graphics);
   }

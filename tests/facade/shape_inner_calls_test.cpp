@@ -63,23 +63,32 @@ const Rect kBox(4, 5, 20, 16);
 const Point kTriangle[] = {{4, 4}, {26, 8}, {10, 27}};
 
 const std::vector<std::pair<const char*, Draw>> kFills = {
-    {"FillPolygon", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.FillPolygon(kTriangle, 3, g, b); }},
+    {"FillPolygon",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.FillPolygon(kTriangle, 3, g, b); }},
     {"FillRect", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.FillRect(&kBox, g, b); }},
     {"FillEllipse", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.FillEllipse(&kBox, g, b); }},
-    {"FillPie", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.FillPie(&kBox, 30, 13, 14, 0, g, b); }},
-    {"DrawRoundRect filled", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.DrawRoundRect(&kBox, 6, 6, g, b, nullptr); }},
-    {"DrawRoundRect filled and outlined", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush* b) { return f.DrawRoundRect(&kBox, 6, 6, g, b, p); }},
+    {"FillPie",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.FillPie(&kBox, 30, 13, 14, 0, g, b); }},
+    {"DrawRoundRect filled",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen*, Brush* b) { return f.DrawRoundRect(&kBox, 6, 6, g, b, nullptr); }},
+    {"DrawRoundRect filled and outlined",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush* b) { return f.DrawRoundRect(&kBox, 6, 6, g, b, p); }},
 };
 
 const std::vector<std::pair<const char*, Draw>> kOutlinesAndLines = {
     {"DrawRect", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawRect(&kBox, g, p); }},
     {"DrawEllipse", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawEllipse(&kBox, g, p); }},
-    {"DrawPie", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawPie(&kBox, 30, 13, 14, 0, g, p); }},
-    {"DrawArc", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawArc(&kBox, 30, 13, 14, 0, g, p); }},
-    {"DrawRoundRect outlined", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawRoundRect(&kBox, 6, 6, g, nullptr, p); }},
-    {"DrawPolyline", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawPolyline(kTriangle, 3, g, p, 1); }},
+    {"DrawPie",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawPie(&kBox, 30, 13, 14, 0, g, p); }},
+    {"DrawArc",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawArc(&kBox, 30, 13, 14, 0, g, p); }},
+    {"DrawRoundRect outlined",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawRoundRect(&kBox, 6, 6, g, nullptr, p); }},
+    {"DrawPolyline",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawPolyline(kTriangle, 3, g, p, 1); }},
     {"DrawLine", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) { return f.DrawLine(1, 2, 30, 29, g, p); }},
-    {"DrawLinePoints", [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) {
+    {"DrawLinePoints",
+     [](QVGdiPlus& f, Graphics* g, Gdiplus::Pen* p, Brush*) {
        const Point a(1, 2), b(30, 29);
        return f.DrawLinePoints(&a, &b, g, p);
      }},

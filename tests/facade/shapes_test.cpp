@@ -42,17 +42,25 @@ const Point kTriangle[] = {{4, 4}, {26, 8}, {10, 27}};
 // Every drawing operation, with geometry that draws something.
 std::vector<Operation> allOperations() {
   return {
-      {"FillPolygon", Kind::Fill, [](QVGdiPlus& f, Graphics* g, Pen*, Brush* b) { return f.FillPolygon(kTriangle, 3, g, b); }},
+      {"FillPolygon", Kind::Fill,
+       [](QVGdiPlus& f, Graphics* g, Pen*, Brush* b) { return f.FillPolygon(kTriangle, 3, g, b); }},
       {"FillRect", Kind::Fill, [](QVGdiPlus& f, Graphics* g, Pen*, Brush* b) { return f.FillRect(&kBox, g, b); }},
       {"FillEllipse", Kind::Fill, [](QVGdiPlus& f, Graphics* g, Pen*, Brush* b) { return f.FillEllipse(&kBox, g, b); }},
-      {"FillPie", Kind::Fill, [](QVGdiPlus& f, Graphics* g, Pen*, Brush* b) { return f.FillPie(&kBox, 30, 13, 14, 0, g, b); }},
+      {"FillPie", Kind::Fill,
+       [](QVGdiPlus& f, Graphics* g, Pen*, Brush* b) { return f.FillPie(&kBox, 30, 13, 14, 0, g, b); }},
       {"DrawRect", Kind::Outline, [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawRect(&kBox, g, p); }},
-      {"DrawEllipse", Kind::Outline, [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawEllipse(&kBox, g, p); }},
-      {"DrawPie", Kind::Outline, [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawPie(&kBox, 30, 13, 14, 0, g, p); }},
-      {"DrawArc", Kind::Outline, [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawArc(&kBox, 30, 13, 14, 0, g, p); }},
-      {"DrawPolyline", Kind::Line, [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawPolyline(kTriangle, 3, g, p, 0); }},
-      {"DrawLine", Kind::Line, [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawLine(2, 3, 28, 20, g, p); }},
-      {"DrawLinePoints", Kind::Line, [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) {
+      {"DrawEllipse", Kind::Outline,
+       [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawEllipse(&kBox, g, p); }},
+      {"DrawPie", Kind::Outline,
+       [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawPie(&kBox, 30, 13, 14, 0, g, p); }},
+      {"DrawArc", Kind::Outline,
+       [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawArc(&kBox, 30, 13, 14, 0, g, p); }},
+      {"DrawPolyline", Kind::Line,
+       [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawPolyline(kTriangle, 3, g, p, 0); }},
+      {"DrawLine", Kind::Line,
+       [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) { return f.DrawLine(2, 3, 28, 20, g, p); }},
+      {"DrawLinePoints", Kind::Line,
+       [](QVGdiPlus& f, Graphics* g, Pen* p, Brush*) {
          const Point from(2, 3), to(28, 20);
          return f.DrawLinePoints(&from, &to, g, p);
        }},
@@ -237,12 +245,14 @@ std::vector<FillCase> fillCases() {
        [](GpGraphics* g, GpBrush* b) { return GdipFillRectangleI(g, b, 4, 5, 20, 16); }},
       {"FillEllipse", [](QVGdiPlus& f, Graphics* g, Brush* b) { return f.FillEllipse(&kBox, g, b); },
        [](GpGraphics* g, GpBrush* b) { return GdipFillEllipseI(g, b, 4, 5, 20, 16); }},
-      {"FillPie", [](QVGdiPlus& f, Graphics* g, Brush* b) {
+      {"FillPie",
+       [](QVGdiPlus& f, Graphics* g, Brush* b) {
          const Rect r(4, 4, 24, 24);
          return f.FillPie(&r, 28, 16, 16, 4, g, b);  // the upper right quarter
        },
        [](GpGraphics* g, GpBrush* b) { return GdipFillPieI(g, b, 4, 4, 24, 24, 270, 90); }},
-      {"DrawRoundRect", [](QVGdiPlus& f, Graphics* g, Brush* b) {
+      {"DrawRoundRect",
+       [](QVGdiPlus& f, Graphics* g, Brush* b) {
          const Rect r(4, 4, 24, 20);
          return f.DrawRoundRect(&r, 8, 6, g, b, nullptr);
        },

@@ -203,9 +203,10 @@ TEST_F(DrawText, LengthCountsBytesAndANulEndsTheText) {
     const char* text;
     int length;
     const char* same;  // drawn with length -1
-  } cases[] = {{"Abc", -1, "Abc"},     {"AbcDEF", 3, "Abc"},          {"Ab\0cd", 5, "Ab"},
-               {"Ab\0cd", -1, "Ab"},   {"Abc", -2, "Abc"},            {"Abc", -7, "Abc"},
-               {"Ab\0cd", -7, "Ab"},   {"Abc", -2147483647 - 1, "Abc"}};  // every negative length is -1
+  } cases[] = {{"Abc", -1, "Abc"},   {"AbcDEF", 3, "Abc"},
+               {"Ab\0cd", 5, "Ab"},  {"Ab\0cd", -1, "Ab"},
+               {"Abc", -2, "Abc"},   {"Abc", -7, "Abc"},
+               {"Ab\0cd", -7, "Ab"}, {"Abc", -2147483647 - 1, "Abc"}};  // every negative length is -1
   for (const Case& c : cases) {
     qvtest::DibCanvas a(kWidth, kHeight), b(kWidth, kHeight);
     a.fill(kPaper);

@@ -11,7 +11,7 @@ TEST(VectorAngle, AxesAreExact) {
   const struct {
     double y, x, angle;
   } cases[] = {
-      {1, 0, 90}, {5, 0, 90}, {-1, 0, 270}, {0, 0, 270},  // the centre itself counts as "up"
+      {1, 0, 90}, {5, 0, 90},   {-1, 0, 270},      {0, 0, 270},  // the centre itself counts as "up"
       {0, 2, 0},  {0, -3, 180}, {-0.0, -0.0, 270},
   };
   for (const auto& c : cases) EXPECT_EQ(facade.VectorAngle(c.y, c.x), c.angle) << c.y << ", " << c.x;
@@ -24,8 +24,8 @@ TEST(VectorAngle, QuadrantsComeOutPositive) {
   const struct {
     double y, x, angle;
   } cases[] = {
-      {1, 1, 45},       {1, -1, 135},     {-1, -1, 225},    {-1, 1, 315},
-      {-5000, 5000, 315}, {-5000, -5000, 225},  // a 200 x 100 ellipse's corners
+      {1, 1, 45},   {1, -1, 135},       {-1, -1, 225},
+      {-1, 1, 315}, {-5000, 5000, 315}, {-5000, -5000, 225},  // a 200 x 100 ellipse's corners
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(facade.VectorAngle(c.y, c.x), c.angle) << c.y << ", " << c.x;
 }

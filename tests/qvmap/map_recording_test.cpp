@@ -86,8 +86,8 @@ TEST_F(MapRecording, EachKindIsSoundAndDualIsBothTogether) {
     ASSERT_GE(parsed.records.size(), 2u);
     EXPECT_EQ(parsed.records.front().type, 1u);
     EXPECT_EQ(parsed.records.back().type, 14u);
-    EXPECT_EQ(qvtest::u32at(bytes, 48), bytes.size());             // nBytes
-    EXPECT_EQ(qvtest::u32at(bytes, 52), parsed.records.size());    // nRecords
+    EXPECT_EQ(qvtest::u32at(bytes, 48), bytes.size());           // nBytes
+    EXPECT_EQ(qvtest::u32at(bytes, 52), parsed.records.size());  // nRecords
     parts[k] = split(bytes, parsed);
     if (kinds[k] == Gdiplus::EmfTypeEmfOnly) {
       EXPECT_TRUE(parts[k].plus.empty());
@@ -96,7 +96,7 @@ TEST_F(MapRecording, EachKindIsSoundAndDualIsBothTogether) {
       EXPECT_EQ(parsed.plus.front().type, 0x4001);  // the EMF+ header, right after the EMF header
       EXPECT_EQ(parsed.plus.front().comment, 1u);
       EXPECT_EQ(parsed.plus.front().flags & 1, kinds[k] == Gdiplus::EmfTypeEmfPlusDual ? 1 : 0);
-      EXPECT_EQ(parsed.plus.back().type, 0x4002);   // end of file
+      EXPECT_EQ(parsed.plus.back().type, 0x4002);  // end of file
     }
   }
   // The map draws hundreds of shapes: each kind carries them.

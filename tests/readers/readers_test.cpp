@@ -12,10 +12,10 @@
 // missing or misplaced feature moves whole cells by far more; each
 // comparison runs a control against the raster picture without the text,
 // which must break the bound.
+#include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "exports/qvgdiplus.h"
-#include "readers/reader_scene.h"
 #include "png_write.h"
+#include "readers/reader_scene.h"
 #include "support/pixels.h"
 
 extern char** environ;
@@ -226,9 +226,9 @@ class Readers : public ::testing::TestWithParam<ReaderCase> {
       // pixel's edge to the last pixel's inclusive: asked for W + 1 by
       // H + 1 pixels it draws the picture at our scale, and the extra column
       // and row are cut off.
-      ok = run({QV_LO_PYTHON, QV_LO_RENDER, std::to_string(kSceneWidth + 1), std::to_string(kSceneHeight + 1), emf,
-                png},
-               c.disableEmfPlus);
+      ok =
+          run({QV_LO_PYTHON, QV_LO_RENDER, std::to_string(kSceneWidth + 1), std::to_string(kSceneHeight + 1), emf, png},
+              c.disableEmfPlus);
 #endif
     }
     EXPECT_TRUE(ok) << c.name << ": the reader failed on " << emf;

@@ -25,8 +25,7 @@ inline BITMAPINFO dibInfo(int width, int height, int bitCount) {
 // A width x height DIB section of `bitCount` bits per pixel; `*bits` gets its
 // pixel memory. The caller deletes it with DeleteObject. `dc` is passed on to
 // CreateDIBSection as it is.
-inline HBITMAP createDibSection(int width, int height, int bitCount, bool bottomUp, void** bits,
-                                HDC dc = nullptr) {
+inline HBITMAP createDibSection(int width, int height, int bitCount, bool bottomUp, void** bits, HDC dc = nullptr) {
   const BITMAPINFO bmi = dibInfo(width, bottomUp ? height : -height, bitCount);
   return CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, bits, nullptr, 0);
 }

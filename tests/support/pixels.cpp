@@ -5,10 +5,10 @@
 #include "png_write.h"
 #include "support/dib.h"
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 namespace qvtest {

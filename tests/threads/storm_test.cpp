@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "gdiplus/core/test_switches.h"
 #include "exports/qvgdiplus.h"
+#include "gdiplus/core/test_switches.h"
 #include "support/pixels.h"
 
 namespace {
@@ -102,8 +102,8 @@ void drawRound(int worker, int round, HINSTANCE module, Log& log) {
     Font* font = cache->GetFont(&lf, graphics);
     Brush* black = cache->GetSolidBrush(&kBlack);
     expect(font != nullptr, "GetFont");
-    expect(facade->DrawText(30, 14, "Storm", -1, worker * 150, graphics, font, black, 1, 2, kYellow, 0, 0, 0, 0, 0,
-                            0, 0, 0),
+    expect(facade->DrawText(30, 14, "Storm", -1, worker * 150, graphics, font, black, 1, 2, kYellow, 0, 0, 0, 0, 0, 0,
+                            0, 0),
            "DrawText");
 
     // A bitmap from a handle, drawn 1:1.

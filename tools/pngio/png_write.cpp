@@ -37,8 +37,8 @@ bool writePng(const std::string& path, const uint32_t* pixels, int width, int he
   png_write_info(png, info);
   std::vector<uint8_t> row(size_t(width) * 4);
   for (int y = 0; y < height; ++y) {
-    const uint32_t* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) +
-                                                            size_t(y) * strideBytes);
+    const uint32_t* src =
+        reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(pixels) + size_t(y) * strideBytes);
     for (int x = 0; x < width; ++x) {
       uint32_t p = src[x];
       row[x * 4 + 0] = uint8_t(p >> 16);

@@ -5,12 +5,12 @@
 // platform's metafile player, or describes it. Exit status: 0 done,
 // 1 failure (unreadable or broken file, unwritable output), 2 bad usage.
 // Every error is one line on standard error.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -116,7 +116,8 @@ bool parseOptions(int argc, char** argv, Options* o, std::string* error) {
       o->info = true;
     } else if (a == "--background") {
       if (!value(&v)) return false;
-      if (!parseColor(v, &o->background)) return *error = "--background wants #RRGGBB, #AARRGGBB or a name: " + v, false;
+      if (!parseColor(v, &o->background))
+        return *error = "--background wants #RRGGBB, #AARRGGBB or a name: " + v, false;
     } else if (!a.empty() && a[0] == '-') {
       return *error = "unknown option " + a, false;
     } else if (o->in.empty()) {
@@ -156,25 +157,30 @@ std::u16string wide(const std::string& s) {
 
 const char* typeName(Gdiplus::MetafileType t) {
   switch (t) {
-    case Gdiplus::MetafileTypeEmf: return "EMF";
-    case Gdiplus::MetafileTypeEmfPlusOnly: return "EMF+ only";
-    case Gdiplus::MetafileTypeEmfPlusDual: return "EMF+ dual";
-    default: return "unknown";
+    case Gdiplus::MetafileTypeEmf:
+      return "EMF";
+    case Gdiplus::MetafileTypeEmfPlusOnly:
+      return "EMF+ only";
+    case Gdiplus::MetafileTypeEmfPlusDual:
+      return "EMF+ dual";
+    default:
+      return "unknown";
   }
 }
 
 int info(const Options& o, const std::vector<uint8_t>& bytes) {
   Gdiplus::MetafileHeader h;
   Gdiplus::Status s = GdipGetMetafileHeaderFromFile(reinterpret_cast<const WCHAR*>(wide(o.in).c_str()), &h);
-  if (s != Gdiplus::Ok) return failure(o.in + ": not an enhanced metafile we can read (status " + std::to_string(s) + ")");
+  if (s != Gdiplus::Ok)
+    return failure(o.in + ": not an enhanced metafile we can read (status " + std::to_string(s) + ")");
   const Gdiplus::ENHMETAHEADER3& e = h.EmfHeader;
   std::printf("file: %s\n", o.in.c_str());
   std::printf("type: %s\n", typeName(h.Type));
   std::printf("size: %u bytes\n", h.Size);
   std::printf("bounds: %d,%d to %d,%d device pixels\n", int(e.rclBounds.left), int(e.rclBounds.top),
               int(e.rclBounds.right), int(e.rclBounds.bottom));
-  std::printf("frame: %d,%d to %d,%d (0.01 mm); %d x %d pixels at %d,%d\n", int(e.rclFrame.left),
-              int(e.rclFrame.top), int(e.rclFrame.right), int(e.rclFrame.bottom), h.Width, h.Height, h.X, h.Y);
+  std::printf("frame: %d,%d to %d,%d (0.01 mm); %d x %d pixels at %d,%d\n", int(e.rclFrame.left), int(e.rclFrame.top),
+              int(e.rclFrame.right), int(e.rclFrame.bottom), h.Width, h.Height, h.X, h.Y);
   std::printf("resolution: %.2f x %.2f dpi (reference device %d x %d pixels, %d x %d mm)\n", h.DpiX, h.DpiY,
               int(e.szlDevice.cx), int(e.szlDevice.cy), int(e.szlMillimeters.cx), int(e.szlMillimeters.cy));
   if (h.Type >= Gdiplus::MetafileTypeEmfPlusOnly)

@@ -58,8 +58,8 @@ bool writeMetafile(QVGdiPlus& facade, const std::string& path, const qvmap::Opti
   if (!a.started) {
     std::fprintf(stderr, "qvmap: cannot record %s (status %d)\n", path.c_str(), a.status);
   } else if (a.failures > 0 || a.status != 0) {
-    std::fprintf(stderr, "qvmap: recorded %s, but %d drawing operations failed (status %d)\n", path.c_str(),
-                 a.failures, a.status);
+    std::fprintf(stderr, "qvmap: recorded %s, but %d drawing operations failed (status %d)\n", path.c_str(), a.failures,
+                 a.status);
   } else {
     std::printf("qvmap: wrote %s\n", path.c_str());
     return true;
@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const qvmap::OutputKindAnswer kind = qvmap::outputKindFor(options.output);
-  if (kind.kind == qvmap::OutputKind::Unknown)
-    return badUsage("cannot write " + options.output + ": " + kind.refusal);
+  if (kind.kind == qvmap::OutputKind::Unknown) return badUsage("cannot write " + options.output + ": " + kind.refusal);
 
   QVGdiPlus* facade = CreateGdiPlus();
   if (!facade) {
@@ -114,8 +113,7 @@ int main(int argc, char** argv) {
       } else if (!writePicture(kind.kind, options.output, canvas, options.dpi, &error)) {
         std::fprintf(stderr, "qvmap: cannot write %s: %s\n", options.output.c_str(), error.c_str());
       } else if (failures > 0) {
-        std::fprintf(stderr, "qvmap: wrote %s, but %d drawing operations failed\n", options.output.c_str(),
-                     failures);
+        std::fprintf(stderr, "qvmap: wrote %s, but %d drawing operations failed\n", options.output.c_str(), failures);
       } else {
         std::printf("qvmap: wrote %s\n", options.output.c_str());
         status = 0;

@@ -185,8 +185,8 @@ void drawWeatherRaster(MapPainter& paint, Checker& check) {
     for (int row = 0; row < kRows; ++row)
       for (int column = 0; column < kColumns; ++column) {
         const double x = column / double(kColumns), y = row / double(kRows);
-        const double value = 0.5 + 0.35 * std::sin(6.0 * x + 1.3) * std::cos(4.0 * y - 0.7) +
-                             0.25 * std::cos(11.0 * x * y + 0.4);
+        const double value =
+            0.5 + 0.35 * std::sin(6.0 * x + 1.3) * std::cos(4.0 * y - 0.7) + 0.25 * std::cos(11.0 * x * y + 0.4);
         cells.fillRect(Rect(column * kCell, row * kCell, kCell, kCell), rainColour(value));
       }
     check(cells.failures() == 0, "weather cells");

@@ -28,8 +28,8 @@ RecordAnswer recordMap(QVGdiPlus& facade, const char* path, int emfType, HDC ref
   Gdiplus::Metafile* metafile = nullptr;
   int32_t reserved = 0;
   RecordAnswer answer;
-  answer.started = facade.BeginMetafile(path, emfType, &frame, &picture, 0, nullptr, referenceDC, &surface,
-                                        &metafile, &reserved);
+  answer.started =
+      facade.BeginMetafile(path, emfType, &frame, &picture, 0, nullptr, referenceDC, &surface, &metafile, &reserved);
   if (answer.started) {
     applyView(facade, surface, view);
     answer.failures = drawMapLayers(facade, surface);

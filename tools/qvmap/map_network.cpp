@@ -9,8 +9,7 @@ using Gdiplus::Point;
 using Gdiplus::Rect;
 
 void drawNetwork(MapPainter& paint) {
-  const Points border =
-      wanderingLine({Point(470, 100), Point(455, 300), Point(565, 470), Point(545, 715)}, 9, 16, 61);
+  const Points border = wanderingLine({Point(470, 100), Point(455, 300), Point(565, 470), Point(545, 715)}, 9, 16, 61);
   paint.polyline(border, style::kBorderBand);
   paint.polyline(border, style::kBorder);
 
@@ -61,8 +60,8 @@ void pieChart(MapPainter& paint, int cx, int cy, int radius, const double* share
 void drawTowns(MapPainter& paint) {
   const struct {
     int x, y, radius;
-  } towns[] = {{420, 380, 9}, {250, 300, 6}, {300, 660, 6}, {560, 130, 5}, {620, 620, 6}, {150, 480, 5},
-               {700, 300, 5}, {880, 420, 6}, {760, 470, 4}};
+  } towns[] = {{420, 380, 9}, {250, 300, 6}, {300, 660, 6}, {560, 130, 5}, {620, 620, 6},
+               {150, 480, 5}, {700, 300, 5}, {880, 420, 6}, {760, 470, 4}};
   for (const auto& t : towns) {
     const Rect dot(t.x - t.radius, t.y - t.radius, 2 * t.radius, 2 * t.radius);
     paint.fillEllipse(dot, 0xFFFFFFFFu);

@@ -17,9 +17,9 @@ void drawDistricts(MapPainter& paint);
 void drawNetwork(MapPainter& paint);
 void drawTowns(MapPainter& paint);
 void drawRadioCoverage(MapPainter& paint);
-void drawMapFurniture(MapPainter& paint);      // north arrow, scale bar, frame
+void drawMapFurniture(MapPainter& paint);  // north arrow, scale bar, frame
 void drawLegend(MapPainter& paint);
-void drawAntiAliasPanel(MapPainter& paint);   // switches the fill anti-alias flag
+void drawAntiAliasPanel(MapPainter& paint);  // switches the fill anti-alias flag
 
 // How the map lands on the DC: the scale from the map's kMapWidth x
 // kMapHeight to the picture, and whether shapes and text are anti-aliased.

@@ -78,8 +78,7 @@ bool parseOptions(int argc, char** argv, Options* options, std::string* error) {
       const char* v = value("--size");
       if (!v) return false;
       if (!parseSize(v, &options->width, &options->height))
-        return *error = "bad --size '" + std::string(v) + "' (WxH, each 1 to " + std::to_string(kMaxSide) + ")",
-               false;
+        return *error = "bad --size '" + std::string(v) + "' (WxH, each 1 to " + std::to_string(kMaxSide) + ")", false;
     } else if (arg == "--dpi") {
       const char* v = value("--dpi");
       if (!v) return false;

@@ -6,8 +6,8 @@
 namespace qvmap {
 
 struct Options {
-  std::string output;     // the picture's path
-  int width = 1024;       // --size WxH
+  std::string output;  // the picture's path
+  int width = 1024;    // --size WxH
   int height = 768;
   int dpi = 96;           // --dpi N: the DC's resolution, recorded in the picture
   bool antiAlias = true;  // --no-antialias clears it

@@ -44,17 +44,17 @@ class QVGdiPlusCacheImpl : public QVGdiPlusCache {
 
   // A pointer argument that is null (a colour, the description, the
   // surface) answers null and touches no array.
-  Gdiplus::Pen* GetPen(const QVColor* color, short width, BYTE roundJoin) override;                     // 1
-  Gdiplus::Brush* GetSolidBrush(const QVColor* color) override;                                         // 2
+  Gdiplus::Pen* GetPen(const QVColor* color, short width, BYTE roundJoin) override;  // 1
+  Gdiplus::Brush* GetSolidBrush(const QVColor* color) override;                      // 2
   Gdiplus::Brush* GetHatchBrush(int hatchStyle, const QVColor* foreground,
-                                const QVColor* background) override;                                    // 3
-  Gdiplus::Brush* GetPatternBrush(Gdiplus::Bitmap* pattern, const QVColor* foreground,
-                                  const QVColor* background, BYTE transparentBackground, double scaleX,
-                                  double scaleY, int offsetX, int offsetY) override;                    // 4
-  Gdiplus::Font* GetFont(const LOGFONTA* description, Gdiplus::Graphics* graphics) override;            // 5
-  Gdiplus::Bitmap* GetBitmap(HINSTANCE module, LPCSTR resourceName) override;                           // 6
+                                const QVColor* background) override;  // 3
+  Gdiplus::Brush* GetPatternBrush(Gdiplus::Bitmap* pattern, const QVColor* foreground, const QVColor* background,
+                                  BYTE transparentBackground, double scaleX, double scaleY, int offsetX,
+                                  int offsetY) override;                                      // 4
+  Gdiplus::Font* GetFont(const LOGFONTA* description, Gdiplus::Graphics* graphics) override;  // 5
+  Gdiplus::Bitmap* GetBitmap(HINSTANCE module, LPCSTR resourceName) override;                 // 6
   // Empties the six arrays in array order; the cache stays usable.
-  virtual void ClearAll();                                                                              // 7
+  virtual void ClearAll();  // 7
 
   // The arrays, for tests.
   PenArray& Pens() { return pens_; }

@@ -15,13 +15,12 @@
 using Gdiplus::Graphics;
 using Gdiplus::Ok;
 using Gdiplus::Point;
-using Gdiplus::Rect;
 using Gdiplus::REAL;
+using Gdiplus::Rect;
 
 namespace qvfacade {
 
-ArcAngles ConvertArcAngles(QVGdiPlus& facade, const Rect& bounds, const Point& first, const Point& second,
-                           bool swap) {
+ArcAngles ConvertArcAngles(QVGdiPlus& facade, const Rect& bounds, const Point& first, const Point& second, bool swap) {
   // The centre in whole pixels (the division truncates, so an odd size puts
   // it half a pixel early); the radii keep their halves. 64-bit sums keep
   // extreme rectangles and points from overflowing.
@@ -68,8 +67,8 @@ bool QVGdiPlusImpl::FillPie(const Rect* bounds, int startX, int startY, int endX
   if (!bounds) return qvfacade::RefuseMissingGeometry(graphics);
   const Rect r = *bounds;
   const PlatformArc arc = platformArc(*this, r, startX, startY, endX, endY);  // before the switching
-  const Gdiplus::Status status = RunFill(
-      graphics, [&] { return graphics->FillPie(brush, r.X, r.Y, r.Width, r.Height, arc.start, arc.sweep); });
+  const Gdiplus::Status status =
+      RunFill(graphics, [&] { return graphics->FillPie(brush, r.X, r.Y, r.Width, r.Height, arc.start, arc.sweep); });
   return status == Ok;
 }
 

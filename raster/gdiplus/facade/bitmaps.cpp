@@ -103,8 +103,8 @@ bool QVGdiPlusImpl::DrawBitmap(Bitmap* image, const Rect* dst, const Rect* src, 
     graphics->SetStatus(read);
     // An unreadable mode is not switched: nothing could be put back.
     if (read == Ok && keptMode != Gdiplus::CompositingModeSourceOver) {
-      modeChanged = graphics->SetStatus(GdipSetCompositingMode(graphics->nativeGraphics,
-                                                               Gdiplus::CompositingModeSourceOver)) == Ok;
+      modeChanged = graphics->SetStatus(
+                        GdipSetCompositingMode(graphics->nativeGraphics, Gdiplus::CompositingModeSourceOver)) == Ok;
     }
   }
 
@@ -114,8 +114,8 @@ bool QVGdiPlusImpl::DrawBitmap(Bitmap* image, const Rect* dst, const Rect* src, 
       GdipSetImageAttributesWrapMode(nativeAttributes, Gdiplus::WrapModeTileFlipXY, kOpaqueBlack, FALSE));
 
   Status last = graphics->SetStatus(GdipDrawImageRectRectI(
-      graphics->nativeGraphics, image->nativeImage, dst->X, dst->Y, dst->Width, dst->Height, src->X, src->Y,
-      src->Width, src->Height, Gdiplus::UnitPixel, nativeAttributes, nullptr, nullptr));
+      graphics->nativeGraphics, image->nativeImage, dst->X, dst->Y, dst->Width, dst->Height, src->X, src->Y, src->Width,
+      src->Height, Gdiplus::UnitPixel, nativeAttributes, nullptr, nullptr));
 
   if (modeChanged) last = graphics->SetStatus(GdipSetCompositingMode(graphics->nativeGraphics, keptMode));
   return last == Ok;
@@ -137,8 +137,7 @@ bool QVGdiPlusImpl::DrawBitmapHandle(HBITMAP handle, const Rect* dst, const Rect
                                      Graphics* graphics, short opacity) {
   // Null when the record cannot be allocated: DrawBitmap then refuses it.
   Bitmap* temporary = bitmapFromHandle(handle);
-  const bool drawn =
-      DrawBitmap(temporary, dst, src, recolour, foreground, transparent, background, graphics, opacity);
+  const bool drawn = DrawBitmap(temporary, dst, src, recolour, foreground, transparent, background, graphics, opacity);
   delete temporary;  // virtual: GdipDisposeImage, then GdipFree; the handle stays
   return drawn;
 }
@@ -148,8 +147,8 @@ bool QVGdiPlusImpl::DrawBitmapHandleAt(HBITMAP handle, const Point* dstCorner, i
                                        const QVColor* foreground, BYTE transparent, const QVColor* background,
                                        Graphics* graphics, short opacity) {
   Bitmap* temporary = bitmapFromHandle(handle);
-  const bool drawn = DrawBitmapAt(temporary, dstCorner, dstWidth, dstHeight, srcCorner, srcWidth, srcHeight,
-                                  recolour, foreground, transparent, background, graphics, opacity);
+  const bool drawn = DrawBitmapAt(temporary, dstCorner, dstWidth, dstHeight, srcCorner, srcWidth, srcHeight, recolour,
+                                  foreground, transparent, background, graphics, opacity);
   delete temporary;
   return drawn;
 }

@@ -69,7 +69,7 @@ int QVGdiPlusImpl::GetClipRegion(Gdiplus::Graphics* graphics, HRGN* region) {
 
 void QVGdiPlusImpl::SetClipRect(Gdiplus::Graphics* graphics, const Gdiplus::Rect* rect, HRGN region, int32_t) {
   if (!graphics || !rect) return;
-  graphics->SetClip(*rect, CombineModeReplace);  // GdipSetClipRectI; failures land in the last status
+  graphics->SetClip(*rect, CombineModeReplace);                 // GdipSetClipRectI; failures land in the last status
   if (region) graphics->SetClip(region, CombineModeIntersect);  // GdipSetClipHrgn
 }
 
@@ -83,7 +83,7 @@ bool QVGdiPlusImpl::SetClipRegion(Gdiplus::Graphics* graphics, HRGN region) {
     return false;
   }
   const Status replaced = graphics->SetClip(temporary, CombineModeReplace);  // GdipSetClipRegion
-  delete temporary;  // GdipDeleteRegion, then GdipFree
+  delete temporary;                                                          // GdipDeleteRegion, then GdipFree
   return replaced == Ok;
 }
 

@@ -161,8 +161,8 @@ bool QVGdiPlusImpl::ScrollLayer(Graphics* clipSource, Bitmap** image, Graphics**
   const Gdiplus::Point target(targetX, targetY);
   const Gdiplus::Point origin(0, 0);
   const QVColor unused = 0xFF000000u;  // both flags are off
-  const bool moved = DrawBitmapAt(copy, &target, static_cast<int>(w), static_cast<int>(h), &origin,
-                                  static_cast<int>(w), static_cast<int>(h), 0, &unused, 0, &unused, &temporary, 255);
+  const bool moved = DrawBitmapAt(copy, &target, static_cast<int>(w), static_cast<int>(h), &origin, static_cast<int>(w),
+                                  static_cast<int>(h), 0, &unused, 0, &unused, &temporary, 255);
   delete copy;
   return moved;
 }
@@ -172,8 +172,7 @@ bool QVGdiPlusImpl::CreateCachedBitmap(Bitmap* image, Graphics* graphics, Gdiplu
   Gdiplus::CachedBitmap* made = new Gdiplus::CachedBitmap(nullptr, Ok);
   *cached = made;
   if (!made) return false;
-  made->lastResult =
-      GdipCreateCachedBitmap(image->nativeBitmap(), graphics->nativeGraphics, &made->nativeCachedBitmap);
+  made->lastResult = GdipCreateCachedBitmap(image->nativeBitmap(), graphics->nativeGraphics, &made->nativeCachedBitmap);
   // A failed one stays in the variable for DeleteCachedBitmap.
   return made->GetLastStatus() == Ok;
 }

@@ -22,7 +22,7 @@ namespace {
 // loading the library constructs nothing.
 struct PlatformUse {
   std::atomic<LONG> liveFacades{0};
-  std::mutex edgeLock;         // held only across the 0 <-> 1 edges
+  std::mutex edgeLock;          // held only across the 0 <-> 1 edges
   ULONG_PTR platformToken = 0;  // written and read under edgeLock
   std::atomic<int> failAllocationIn{0};
 };

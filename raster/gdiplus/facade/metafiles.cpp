@@ -32,9 +32,8 @@ std::unique_ptr<WCHAR[]> wideFileName(const char* fileName) {
 }  // namespace
 
 bool QVGdiPlusImpl::BeginMetafile(const char* fileName, int emfType, const Gdiplus::Rect* frameRect,
-                                  const Gdiplus::Rect* pictureRect, BYTE useSourceRect,
-                                  const Gdiplus::Rect* sourceRect, HDC referenceDC,
-                                  Gdiplus::Graphics** graphicsSlot, Gdiplus::Metafile** metafileSlot,
+                                  const Gdiplus::Rect* pictureRect, BYTE useSourceRect, const Gdiplus::Rect* sourceRect,
+                                  HDC referenceDC, Gdiplus::Graphics** graphicsSlot, Gdiplus::Metafile** metafileSlot,
                                   int32_t* reservedSlot) {
   if (reservedSlot) *reservedSlot = 0;
   if (!graphicsSlot || !metafileSlot) return false;  // nowhere to hand the recording to
@@ -63,8 +62,8 @@ bool QVGdiPlusImpl::BeginMetafile(const char* fileName, int emfType, const Gdipl
   } else {
     metafile = new Gdiplus::Metafile(nullptr);
     if (metafile)
-      status = GdipRecordMetafileI(referenceDC, Gdiplus::EmfType(emfType), frameRect,
-                                   Gdiplus::MetafileFrameUnitPixel, kDescription, &native);
+      status = GdipRecordMetafileI(referenceDC, Gdiplus::EmfType(emfType), frameRect, Gdiplus::MetafileFrameUnitPixel,
+                                   kDescription, &native);
   }
   *metafileSlot = metafile;
   if (!metafile) return false;

@@ -55,10 +55,9 @@ class QVGdiPlusImpl : public QVGdiPlus {
   bool DrawArc(const Gdiplus::Rect* bounds, int startX, int startY, int endX, int endY, Gdiplus::Graphics* graphics,
                Gdiplus::Pen* pen) override;
   // Text.
-  bool DrawText(int x, int y, const char* text, int length, int angle, Gdiplus::Graphics* graphics,
-                Gdiplus::Font* font, Gdiplus::Brush* brush, BYTE halo, int haloWidth, QVColor haloColor, BYTE shadow,
-                int shadowDx, int shadowDy, QVColor shadowColor, BYTE box, int boxGrow, QVColor boxColor,
-                int boxExtraWidth) override;
+  bool DrawText(int x, int y, const char* text, int length, int angle, Gdiplus::Graphics* graphics, Gdiplus::Font* font,
+                Gdiplus::Brush* brush, BYTE halo, int haloWidth, QVColor haloColor, BYTE shadow, int shadowDx,
+                int shadowDy, QVColor shadowColor, BYTE box, int boxGrow, QVColor boxColor, int boxExtraWidth) override;
   // Bitmaps.
   bool DrawBitmapHandle(HBITMAP bitmap, const Gdiplus::Rect* dst, const Gdiplus::Rect* src, BYTE recolour,
                         const QVColor* foreground, BYTE transparent, const QVColor* background,
@@ -68,8 +67,8 @@ class QVGdiPlusImpl : public QVGdiPlus {
                   short opacity) override;
   bool DrawBitmapAt(Gdiplus::Bitmap* image, const Gdiplus::Point* dstCorner, int dstWidth, int dstHeight,
                     const Gdiplus::Point* srcCorner, int srcWidth, int srcHeight, BYTE recolour,
-                    const QVColor* foreground, BYTE transparent, const QVColor* background,
-                    Gdiplus::Graphics* graphics, short opacity) override;
+                    const QVColor* foreground, BYTE transparent, const QVColor* background, Gdiplus::Graphics* graphics,
+                    short opacity) override;
   bool DrawBitmapHandleAt(HBITMAP bitmap, const Gdiplus::Point* dstCorner, int dstWidth, int dstHeight,
                           const Gdiplus::Point* srcCorner, int srcWidth, int srcHeight, BYTE recolour,
                           const QVColor* foreground, BYTE transparent, const QVColor* background,
@@ -81,8 +80,8 @@ class QVGdiPlusImpl : public QVGdiPlus {
   void CreateSolidBrush(const QVColor* color, Gdiplus::Brush** brush) override;
   Gdiplus::Status CreateHatchBrush(int hatchStyle, const QVColor* foreground, const QVColor* background,
                                    Gdiplus::Brush** brush) override;
-  void CreatePatternBrush(Gdiplus::Bitmap* pattern, const QVColor* foreground, const QVColor* background,
-                          double scaleX, double scaleY, int offsetX, int offsetY, Gdiplus::Brush** brush) override;
+  void CreatePatternBrush(Gdiplus::Bitmap* pattern, const QVColor* foreground, const QVColor* background, double scaleX,
+                          double scaleY, int offsetX, int offsetY, Gdiplus::Brush** brush) override;
   void CreatePatternBrushRgb(Gdiplus::Bitmap* pattern, const QVColor* foreground, const QVColor* background,
                              BYTE transparentBackground, BYTE alpha, double scaleX, double scaleY, int offsetX,
                              int offsetY, Gdiplus::Brush** brush) override;
@@ -99,8 +98,7 @@ class QVGdiPlusImpl : public QVGdiPlus {
                      const Gdiplus::Rect* pictureRect, BYTE useSourceRect, const Gdiplus::Rect* sourceRect,
                      HDC referenceDC, Gdiplus::Graphics** graphicsSlot, Gdiplus::Metafile** metafileSlot,
                      int32_t* reservedSlot) override;
-  bool EndMetafile(Gdiplus::Graphics** graphicsSlot, Gdiplus::Metafile** metafileSlot,
-                   int32_t* reservedSlot) override;
+  bool EndMetafile(Gdiplus::Graphics** graphicsSlot, Gdiplus::Metafile** metafileSlot, int32_t* reservedSlot) override;
   // Surfaces, continued.
   HDC GetGraphicsDC(Gdiplus::Graphics* graphics) override;
   void ReleaseGraphicsDC(Gdiplus::Graphics* graphics, HDC* dc) override;
@@ -122,10 +120,9 @@ class QVGdiPlusImpl : public QVGdiPlus {
   bool DeleteLayer(Gdiplus::Bitmap** image, Gdiplus::Graphics** graphics) override;
   bool DrawImageScaled(Gdiplus::Bitmap* image, Gdiplus::Graphics* graphics, short opacity, int offsetX, int offsetY,
                        const Gdiplus::Rect* dst, const Gdiplus::Rect* src) override;
-  bool ScrollLayer(Gdiplus::Graphics* clipSource, Gdiplus::Bitmap** image, Gdiplus::Graphics** graphics,
-                   int32_t unused, int dx, int dy, BYTE clear) override;
-  bool CreateCachedBitmap(Gdiplus::Bitmap* image, Gdiplus::Graphics* graphics,
-                          Gdiplus::CachedBitmap** cached) override;
+  bool ScrollLayer(Gdiplus::Graphics* clipSource, Gdiplus::Bitmap** image, Gdiplus::Graphics** graphics, int32_t unused,
+                   int dx, int dy, BYTE clear) override;
+  bool CreateCachedBitmap(Gdiplus::Bitmap* image, Gdiplus::Graphics* graphics, Gdiplus::CachedBitmap** cached) override;
   bool DeleteCachedBitmap(Gdiplus::CachedBitmap** cached) override;
   Gdiplus::GraphicsPath* GetScratchPath(Gdiplus::Graphics* graphics) override;
   // Rendering modes.

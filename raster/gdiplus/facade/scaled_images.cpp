@@ -9,14 +9,13 @@
 // scale, set for every opacity.
 #include "facade/qvgdiplus_impl.h"
 
-using Gdiplus::RectF;
 using Gdiplus::REAL;
+using Gdiplus::RectF;
 
 namespace {
 
 RectF toRectF(const Gdiplus::Rect& r) {
-  return RectF(static_cast<REAL>(r.X), static_cast<REAL>(r.Y), static_cast<REAL>(r.Width),
-               static_cast<REAL>(r.Height));
+  return RectF(static_cast<REAL>(r.X), static_cast<REAL>(r.Y), static_cast<REAL>(r.Width), static_cast<REAL>(r.Height));
 }
 
 }  // namespace
@@ -55,9 +54,9 @@ bool QVGdiPlusImpl::DrawImageScaled(Gdiplus::Bitmap* image, Gdiplus::Graphics* g
     s = RectF(-static_cast<REAL>(offsetX), -static_cast<REAL>(offsetY), w, h);
   }
   // The draw's failure is found in the surface's last status only.
-  graphics->SetStatus(GdipDrawImageRectRect(graphics->nativeGraphics, image->nativeImage, d.X, d.Y, d.Width,
-                                            d.Height, s.X, s.Y, s.Width, s.Height, Gdiplus::UnitPixel,
-                                            nativeAttributes, nullptr, nullptr));
+  graphics->SetStatus(GdipDrawImageRectRect(graphics->nativeGraphics, image->nativeImage, d.X, d.Y, d.Width, d.Height,
+                                            s.X, s.Y, s.Width, s.Height, Gdiplus::UnitPixel, nativeAttributes, nullptr,
+                                            nullptr));
 
   return graphics->SetInterpolationMode(kept) == Gdiplus::Ok;
 }

@@ -17,8 +17,8 @@ using Gdiplus::Graphics;
 using Gdiplus::Ok;
 using Gdiplus::Pen;
 using Gdiplus::Point;
-using Gdiplus::Rect;
 using Gdiplus::REAL;
+using Gdiplus::Rect;
 using Gdiplus::Status;
 
 namespace qvfacade {
@@ -70,8 +70,8 @@ bool QVGdiPlusImpl::DrawRect(const Rect* rect, Graphics* graphics, Pen* pen) {
   return graphics->DrawRectangle(pen, rect->X, rect->Y, rect->Width, rect->Height) == Ok;
 }
 
-bool QVGdiPlusImpl::DrawRoundRect(const Rect* rect, int cornerWidth, int cornerHeight, Graphics* graphics,
-                                  Brush* brush, Pen* pen) {
+bool QVGdiPlusImpl::DrawRoundRect(const Rect* rect, int cornerWidth, int cornerHeight, Graphics* graphics, Brush* brush,
+                                  Pen* pen) {
   if (!graphics || (!brush && !pen)) return false;
   if (!rect) return qvfacade::RefuseMissingGeometry(graphics);
   // GdipCreatePath; null when the record cannot be allocated.

@@ -21,7 +21,7 @@ bool finishSurface(Gdiplus::Graphics* surface, Gdiplus::Graphics** out, HRGN cli
 }  // namespace
 
 bool QVGdiPlusImpl::CreateGraphics(HDC dc, Gdiplus::Graphics** graphics, HRGN clip) {
-  if (!graphics) return false;  // nowhere to hand the surface to
+  if (!graphics) return false;                             // nowhere to hand the surface to
   Gdiplus::Graphics* surface = new Gdiplus::Graphics(dc);  // GdipCreateFromHDC
   if (!surface) {
     *graphics = nullptr;

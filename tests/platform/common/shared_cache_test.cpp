@@ -35,10 +35,18 @@ TEST(SharedCache, EveryThreadGetsTheFirstValueStoredForAKey) {
       for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < kKeys; ++i) {
           const int k = (i + t * 251) % kKeys;
-          Ref v = cache.get(k, [&] { ++made; return std::make_shared<const int>(k * 7); }, costOne);
+          Ref v = cache.get(
+              k,
+              [&] {
+                ++made;
+                return std::make_shared<const int>(k * 7);
+              },
+              costOne);
           ASSERT_EQ(*v, k * 7);
-          if (pass == 0) seen[size_t(t)][size_t(k)] = v.get();
-          else ASSERT_EQ(seen[size_t(t)][size_t(k)], v.get()) << "the front gives what the store gave";
+          if (pass == 0)
+            seen[size_t(t)][size_t(k)] = v.get();
+          else
+            ASSERT_EQ(seen[size_t(t)][size_t(k)], v.get()) << "the front gives what the store gave";
         }
     });
   for (std::thread& t : threads) t.join();
@@ -52,10 +60,12 @@ TEST(SharedCache, EveryThreadGetsTheFirstValueStoredForAKey) {
 TEST(SharedCache, StoreStaysWithinItsBudgetAndHandedOutValuesSurvive) {
   constexpr size_t kBudget = 256;
   Cache cache(kBudget);
-  Ref first = cache.get(-1, [] { return std::make_shared<const int>(12345); }, costOne);
+  Ref first = cache.get(
+      -1, [] { return std::make_shared<const int>(12345); }, costOne);
   std::weak_ptr<const int> watch = first;
   for (int k = 0; k < 20000; ++k) {
-    cache.get(k, [k] { return std::make_shared<const int>(k); }, costOne);
+    cache.get(
+        k, [k] { return std::make_shared<const int>(k); }, costOne);
     ASSERT_LE(cache.size(), kBudget) << "after key " << k;
   }
   EXPECT_EQ(*first, 12345);
@@ -68,18 +78,28 @@ TEST(SharedCache, StoreStaysWithinItsBudgetAndHandedOutValuesSurvive) {
 TEST(SharedCache, CopiesFromTheFrontDoNotShareTheStoresCount) {
   Cache cache(1024);
   Ref stored;
-  Ref a = cache.get(5, [&] { stored = std::make_shared<const int>(5); return stored; }, costOne);
+  Ref a = cache.get(
+      5,
+      [&] {
+        stored = std::make_shared<const int>(5);
+        return stored;
+      },
+      costOne);
   const long before = stored.use_count();
-  std::vector<Ref> copies(100, cache.get(5, [] { return Ref(); }, costOne));
+  std::vector<Ref> copies(100, cache.get(
+                                   5, [] { return Ref(); }, costOne));
   EXPECT_EQ(stored.use_count(), before) << "copies count on this thread's own count";
   EXPECT_EQ(copies.back().get(), stored.get());
 }
 
 TEST(SharedCache, AFailedMakeKeepsNothingAndIsTriedAgain) {
   Cache cache(1024);
-  EXPECT_THROW(cache.get(3, []() -> Ref { throw std::bad_alloc(); }, costOne), std::bad_alloc);
+  EXPECT_THROW(cache.get(
+                   3, []() -> Ref { throw std::bad_alloc(); }, costOne),
+               std::bad_alloc);
   EXPECT_EQ(cache.size(), 0u);
-  Ref v = cache.get(3, [] { return std::make_shared<const int>(9); }, costOne);
+  Ref v = cache.get(
+      3, [] { return std::make_shared<const int>(9); }, costOne);
   EXPECT_EQ(*v, 9);
 }
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "gdiplus.h"
+#include "gdiplus/core/test_switches.h"
 #include "platform_fixture.h"
 #include "support/pixels.h"
-#include "gdiplus/core/test_switches.h"
 
 namespace {
 

@@ -21,20 +21,20 @@ TEST_F(BitmapTest, CreationRules) {
     BYTE* scan0;
     Status expected;
   } cases[] = {
-      {16, 16, 0, PixelFormat32bppARGB, nullptr, Ok},            // platform memory, stride ignored
-      {16, 16, 12345, PixelFormat32bppPARGB, nullptr, Ok},       // stride ignored without memory
-      {16, 16, 64, PixelFormat32bppRGB, p, Ok},                  // caller memory
-      {8, 16, 64, PixelFormat32bppARGB, p, Ok},                  // wider stride than the row
-      {16, 16, -64, PixelFormat32bppARGB, p + 64 * 15, Ok},      // bottom-up walk
-      {16, 16, 62, PixelFormat32bppARGB, p, InvalidParameter},   // not a multiple of four
-      {16, 16, 60, PixelFormat32bppARGB, p, InvalidParameter},   // narrower than a row
-      {16, 16, 0, PixelFormat32bppARGB, p, InvalidParameter},    // no stride for caller memory
+      {16, 16, 0, PixelFormat32bppARGB, nullptr, Ok},           // platform memory, stride ignored
+      {16, 16, 12345, PixelFormat32bppPARGB, nullptr, Ok},      // stride ignored without memory
+      {16, 16, 64, PixelFormat32bppRGB, p, Ok},                 // caller memory
+      {8, 16, 64, PixelFormat32bppARGB, p, Ok},                 // wider stride than the row
+      {16, 16, -64, PixelFormat32bppARGB, p + 64 * 15, Ok},     // bottom-up walk
+      {16, 16, 62, PixelFormat32bppARGB, p, InvalidParameter},  // not a multiple of four
+      {16, 16, 60, PixelFormat32bppARGB, p, InvalidParameter},  // narrower than a row
+      {16, 16, 0, PixelFormat32bppARGB, p, InvalidParameter},   // no stride for caller memory
       {0, 16, 0, PixelFormat32bppARGB, nullptr, InvalidParameter},
       {16, -1, 0, PixelFormat32bppARGB, nullptr, InvalidParameter},
       {16, 16, 0, PixelFormat8bppIndexed, nullptr, InvalidParameter},
       {16, 16, 0, 0x12345, nullptr, InvalidParameter},
       {0x40000000, 2, 0, PixelFormat32bppARGB, nullptr, InvalidParameter},  // row bytes overflow
-      {65536, 65536, 0, PixelFormat32bppARGB, nullptr, OutOfMemory},       // over the size limit
+      {65536, 65536, 0, PixelFormat32bppARGB, nullptr, OutOfMemory},        // over the size limit
   };
   for (const Case& c : cases) {
     GpBitmap* b = nullptr;

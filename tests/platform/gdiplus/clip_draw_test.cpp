@@ -85,7 +85,8 @@ TEST_P(ClipDraw, InsideMatchesUnclippedOutsideUntouched) {
 }
 
 const Drawing kDrawings[] = {
-    {"FillRectangle", [](GpGraphics* g, GpBrush* b, GpPen*, GpPath*) { return GdipFillRectangle(g, b, 1.5f, 2.25f, 27.3f, 24.6f); }},
+    {"FillRectangle",
+     [](GpGraphics* g, GpBrush* b, GpPen*, GpPath*) { return GdipFillRectangle(g, b, 1.5f, 2.25f, 27.3f, 24.6f); }},
     {"FillRectangles",
      [](GpGraphics* g, GpBrush* b, GpPen*, GpPath*) {
        const RectF r[] = {RectF(0.5f, 0.5f, 12.2f, 31), RectF(14.7f, 4.1f, 16, 20.3f)};
@@ -96,12 +97,16 @@ const Drawing kDrawings[] = {
        const PointF pts[] = {PointF(1, 1), PointF(31, 4.5f), PointF(4.2f, 30.3f), PointF(27.7f, 27.1f)};
        return GdipFillPolygon(g, b, pts, 4, FillModeAlternate);
      }},
-    {"FillEllipse", [](GpGraphics* g, GpBrush* b, GpPen*, GpPath*) { return GdipFillEllipse(g, b, 0.7f, 1.9f, 30, 27.4f); }},
+    {"FillEllipse",
+     [](GpGraphics* g, GpBrush* b, GpPen*, GpPath*) { return GdipFillEllipse(g, b, 0.7f, 1.9f, 30, 27.4f); }},
     {"FillPie", [](GpGraphics* g, GpBrush* b, GpPen*, GpPath*) { return GdipFillPie(g, b, -4, -2, 38, 36, 10, 290); }},
     {"FillPath", [](GpGraphics* g, GpBrush* b, GpPen*, GpPath* p) { return GdipFillPath(g, b, p); }},
-    {"DrawLine", [](GpGraphics* g, GpBrush*, GpPen* p, GpPath*) { return GdipDrawLine(g, p, 0.3f, 2.7f, 31.2f, 29.9f); }},
-    {"DrawRectangle", [](GpGraphics* g, GpBrush*, GpPen* p, GpPath*) { return GdipDrawRectangle(g, p, 2.5f, 4.5f, 26, 20); }},
-    {"DrawEllipse", [](GpGraphics* g, GpBrush*, GpPen* p, GpPath*) { return GdipDrawEllipse(g, p, 1.2f, 1.2f, 29, 29); }},
+    {"DrawLine",
+     [](GpGraphics* g, GpBrush*, GpPen* p, GpPath*) { return GdipDrawLine(g, p, 0.3f, 2.7f, 31.2f, 29.9f); }},
+    {"DrawRectangle",
+     [](GpGraphics* g, GpBrush*, GpPen* p, GpPath*) { return GdipDrawRectangle(g, p, 2.5f, 4.5f, 26, 20); }},
+    {"DrawEllipse",
+     [](GpGraphics* g, GpBrush*, GpPen* p, GpPath*) { return GdipDrawEllipse(g, p, 1.2f, 1.2f, 29, 29); }},
     {"DrawArc", [](GpGraphics* g, GpBrush*, GpPen* p, GpPath*) { return GdipDrawArc(g, p, 2, 3, 28, 26, 200, 250); }},
     {"DrawPath", [](GpGraphics* g, GpBrush*, GpPen* p, GpPath* path) { return GdipDrawPath(g, p, path); }},
     {"Clear", [](GpGraphics* g, GpBrush*, GpPen*, GpPath*) { return GdipGraphicsClear(g, 0xFF336699u); }},

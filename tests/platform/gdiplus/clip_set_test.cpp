@@ -35,7 +35,9 @@ class ClipTest : public DrawTest {
     ASSERT_EQ(GdipSetWorldTransform(g_, saved), Ok);
     GdipDeleteMatrix(saved);
   }
-  Mask painted() const { return Mask::of(0, 0, kSize, kSize, [&](int x, int y) { return lit(x, y); }); }
+  Mask painted() const {
+    return Mask::of(0, 0, kSize, kSize, [&](int x, int y) { return lit(x, y); });
+  }
   Mask clipMask() { return regiontest::maskOfClip(g_, -8, -8, 48, 48); }
   static Mask window(const std::function<bool(int, int)>& f) { return Mask::of(-8, -8, 48, 48, f); }
   static Mask canvasPart(const Mask& m) {
@@ -108,8 +110,8 @@ TEST_F(ClipTest, EveryWayAndModeMatchesThePixelOracle) {
                      : way == 4 ? GdipSetClipHrgn(g_, bh, mode)
                                 : GdipSetClipGraphics(g_, src, mode);
         ASSERT_EQ(s, Ok) << ways[way] << " mode " << mode;
-        Mask want = window(
-            [&](int x, int y) { return regiontest::combined(mode, startInfinite || inA(x, y), inB(x, y)); });
+        Mask want =
+            window([&](int x, int y) { return regiontest::combined(mode, startInfinite || inA(x, y), inB(x, y)); });
         Mask got = clipMask();
         EXPECT_EQ(got, want) << ways[way] << " mode " << mode << " from " << (startInfinite ? "infinite" : "rect")
                              << ": " << regiontest::diff(got, want);

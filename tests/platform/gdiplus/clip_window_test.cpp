@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform_fixture.h"
 #include "gdiplus/raster/aliased_boxes.h"
+#include "platform_fixture.h"
 #include "region_test_support.h"
 #include "support/pixels.h"
 
@@ -87,8 +87,8 @@ class ClipWindowTest : public PlatformTest {
     paths_.push_back(p);
     if (o.kind == Operand::Polygon) {
       // A thin slanted quadrilateral, so that rows hold fractional edges.
-      const PointF pts[] = {{o.x, o.y}, {o.x + o.w, o.y + o.h * 0.25f}, {o.x + o.w * 0.75f, o.y + o.h},
-                            {o.x + 2.5f, o.y + o.h * 0.5f}};
+      const PointF pts[] = {
+          {o.x, o.y}, {o.x + o.w, o.y + o.h * 0.25f}, {o.x + o.w * 0.75f, o.y + o.h}, {o.x + 2.5f, o.y + o.h * 0.5f}};
       EXPECT_EQ(GdipAddPathPolygon(p, pts, 4), Ok);
     } else {
       EXPECT_EQ(GdipAddPathEllipse(p, o.x, o.y, o.w, o.h), Ok);
@@ -383,8 +383,8 @@ TEST_F(ClipWindowTest, SettingAClipCostsTheRowsOfTheSurface) {
     Rect clipBounds, regionBounds;
     const uint64_t clipRows = rowsOf([&] { ASSERT_EQ(GdipGetClipBoundsI(small, &clipBounds), Ok); });
     const uint64_t regionRows = rowsOf([&] { ASSERT_EQ(GdipGetRegionBoundsI(expected, small, &regionBounds), Ok); });
-    EXPECT_TRUE(clipBounds.Equals(regionBounds)) << clipBounds.X << ", " << clipBounds.Y << ", "
-                                                 << clipBounds.Width << ", " << clipBounds.Height;
+    EXPECT_TRUE(clipBounds.Equals(regionBounds))
+        << clipBounds.X << ", " << clipBounds.Y << ", " << clipBounds.Width << ", " << clipBounds.Height;
     EXPECT_LE(clipRows, regionRows + 2 * kSmall);
   }
   // Pixels given under one transform and set under a turned one: only
@@ -395,8 +395,7 @@ TEST_F(ClipWindowTest, SettingAClipCostsTheRowsOfTheSurface) {
   keep(gdi);
   DeleteObject(wide);
   ASSERT_EQ(GdipRotateWorldTransform(small, 30, MatrixOrderPrepend), Ok);
-  EXPECT_LE(rowsOf([&] { ASSERT_EQ(GdipSetClipRegion(small, gdi, CombineModeReplace), Ok); }),
-            uint64_t(4 * kSmall));
+  EXPECT_LE(rowsOf([&] { ASSERT_EQ(GdipSetClipRegion(small, gdi, CombineModeReplace), Ok); }), uint64_t(4 * kSmall));
   EXPECT_EQ(paintedSmall().count(), kSmall * kSmall);
   ASSERT_EQ(GdipResetWorldTransform(small), Ok);
 

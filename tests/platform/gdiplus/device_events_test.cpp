@@ -28,9 +28,9 @@ struct Heard {
   enum What { State, Clip, Save, Restore, Text, Fill } what = State;
   qv::StateChange change = qv::StateChange::WorldTransform;
   GraphicsState token = 0;
-  qv::Matrix2D world;         // the settings' world transform when heard
-  qv::ClipSteps clip;         // the clip steps when heard
-  qv::DeviceRegion pixels;    // the clip pixels when heard
+  qv::Matrix2D world;       // the settings' world transform when heard
+  qv::ClipSteps clip;       // the clip steps when heard
+  qv::DeviceRegion pixels;  // the clip pixels when heard
   std::u16string text;
   const qv::FontObject* font = nullptr;
   const qv::StringFormatObject* format = nullptr;
@@ -256,8 +256,7 @@ TEST_F(DeviceEventsTest, SettingsChangesAreHeardWithTheirNewValues) {
        qv::StateChange::InterpolationMode},
       {"SetPixelOffsetMode", [&] { return GdipSetPixelOffsetMode(listened_, PixelOffsetModeHalf); },
        qv::StateChange::PixelOffsetMode},
-      {"SetRenderingOrigin", [&] { return GdipSetRenderingOrigin(listened_, 3, 4); },
-       qv::StateChange::RenderingOrigin},
+      {"SetRenderingOrigin", [&] { return GdipSetRenderingOrigin(listened_, 3, 4); }, qv::StateChange::RenderingOrigin},
   };
   for (const Case& c : cases) {
     heard_.clear();
@@ -289,7 +288,7 @@ TEST_F(DeviceEventsTest, SavedStatesAreHeardAsSavedStates) {
   std::vector<Heard::What> order;
   for (const Heard& h : heard_) order.push_back(h.what);
   EXPECT_EQ(order, (std::vector<Heard::What>{Heard::Clip, Heard::Save, Heard::State, Heard::Clip, Heard::Save,
-                                            Heard::Restore}));
+                                             Heard::Restore}));
   EXPECT_EQ(heard_[1].token, outer);
   EXPECT_EQ(heard_[4].token, inner);
   EXPECT_NE(inner, outer);

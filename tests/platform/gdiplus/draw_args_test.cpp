@@ -108,7 +108,8 @@ TEST_F(DrawArgsTest, NullDeadAndForeignHandlesAreRefused) {
       {"swapped pen and brush", g_, reinterpret_cast<GpPen*>(brush_), reinterpret_cast<GpBrush*>(pen_), path_},
   };
   for (const Call& c : everyCall())
-    for (const Swap& r : rows) EXPECT_EQ(c.run(r.g, r.pen, r.brush, r.path), InvalidParameter) << c.name << ", " << r.what;
+    for (const Swap& r : rows)
+      EXPECT_EQ(c.run(r.g, r.pen, r.brush, r.path), InvalidParameter) << c.name << ", " << r.what;
   EXPECT_EQ(GdipFillPath(g_, brush_, nullptr), InvalidParameter);
   EXPECT_EQ(GdipDrawPath(g_, pen_, reinterpret_cast<GpPath*>(pen_)), InvalidParameter);
   EXPECT_TRUE(untouched());

@@ -36,12 +36,9 @@ TEST_F(DashTest, PresetPatternsScaleWithThePenWidth) {
     float width;
     std::vector<double> pixels;
   } cases[] = {
-      {DashStyleDash, 1, {3, 1}},
-      {DashStyleDot, 1, {1, 1}},
-      {DashStyleDashDot, 1, {3, 1, 1, 1}},
-      {DashStyleDashDotDot, 1, {3, 1, 1, 1, 1, 1}},
-      {DashStyleDash, 2, {6, 2}},
-      {DashStyleDashDot, 2, {6, 2, 2, 2}},
+      {DashStyleDash, 1, {3, 1}},          {DashStyleDot, 1, {1, 1}},
+      {DashStyleDashDot, 1, {3, 1, 1, 1}}, {DashStyleDashDotDot, 1, {3, 1, 1, 1, 1, 1}},
+      {DashStyleDash, 2, {6, 2}},          {DashStyleDashDot, 2, {6, 2, 2, 2}},
   };
   for (const Case& c : cases) {
     clear();

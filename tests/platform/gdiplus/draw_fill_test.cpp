@@ -1,8 +1,8 @@
 // Fills on a 32 x 32 white surface, aliased unless a test says otherwise:
 // rectangles, polygons with both fill modes, ellipses, pies and paths, and
 // input far outside the surface.
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "draw_test_fixture.h"
 
@@ -173,12 +173,14 @@ TEST_F(FillTest, HugeCoordinatesAreClipped) {
       {"int rectangle ending left of the surface", [&] { return GdipFillRectangleI(g_, b, INT_MIN, 0, INT_MAX, 8); },
        0},
       {"int rectangle from the far right", [&] { return GdipFillRectangleI(g_, b, INT_MAX, 0, INT_MAX, 8); }, 0},
-      {"triangle", [&] {
+      {"triangle",
+       [&] {
          const PointF t[] = {PointF(-1e20f, -1e20f), PointF(3e20f, -1e20f), PointF(-1e20f, 3e20f)};
          return GdipFillPolygon(g_, b, t, 3, FillModeAlternate);
        },
        kSize * kSize},
-      {"int square of the extremes", [&] {
+      {"int square of the extremes",
+       [&] {
          const Point t[] = {Point(INT_MIN, INT_MIN), Point(INT_MAX, INT_MIN), Point(INT_MAX, INT_MAX),
                             Point(INT_MIN, INT_MAX)};
          return GdipFillPolygonI(g_, b, t, 4, FillModeWinding);

@@ -180,8 +180,8 @@ TEST_F(DrawSeamTest, PensArriveAsSetWithTheirWorldWidths) {
     Unit unit;
     float scale, worldWidth;
   } cases[] = {
-      {96, 3, UnitPoint, 4, 1.0f},      {192, 3, UnitPoint, 4, 2.0f},  {96, 1, UnitInch, 2, 48.0f},
-      {96, 5, UnitPixel, 0.5f, 10.0f},  {96, 5, UnitDisplay, 1, 5.0f}, {300, 6, UnitDocument, 3, 2.0f},
+      {96, 3, UnitPoint, 4, 1.0f},        {192, 3, UnitPoint, 4, 2.0f},  {96, 1, UnitInch, 2, 48.0f},
+      {96, 5, UnitPixel, 0.5f, 10.0f},    {96, 5, UnitDisplay, 1, 5.0f}, {300, 6, UnitDocument, 3, 2.0f},
       {254, 2, UnitMillimeter, 10, 2.0f}, {96, 0, UnitPoint, 4, 0.0f},
   };
   for (const Case& c : cases) {

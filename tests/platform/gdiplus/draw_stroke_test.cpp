@@ -1,8 +1,8 @@
 // Outlines on a 32 x 32 white surface, aliased unless a test says
 // otherwise: lines, rectangles, ellipses, arcs, pies and paths; pen widths
 // in world and in device units; input far outside the surface.
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "draw_test_fixture.h"
 

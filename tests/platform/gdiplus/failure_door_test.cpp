@@ -49,21 +49,25 @@ TEST_F(FailureDoorTest, EveryFailingCallReachesTheHookOnceWithItsStatus) {
       {"non-finite number", [&] { return GdipCreateMatrix2(nan, 0, 0, 1, 0, 0, &matrix); }, InvalidParameter},
       {"unknown family", [&] { return GdipCreateFontFamilyFromName(u"No Such Family Qv", nullptr, &family); },
        FontFamilyNotFound},
-      {"private collection", [&] {
-         return GdipCreateFontFamilyFromName(u"Arial", reinterpret_cast<GpFontCollection*>(bitmap_), &family);
-       }, NotImplemented},
-      {"lent DC", [&] {
+      {"private collection",
+       [&] { return GdipCreateFontFamilyFromName(u"Arial", reinterpret_cast<GpFontCollection*>(bitmap_), &family); },
+       NotImplemented},
+      {"lent DC",
+       [&] {
          if (GdipGetDC(graphics_, &dc) != Ok) return Ok;  // would fail the expectation below
          const GpStatus s = GdipGraphicsClear(graphics_, 0xFF000000u);
          GdipReleaseDC(graphics_, dc);
          return s;
-       }, ObjectBusy},
-      {"unknown version", [&] {
+       },
+       ObjectBusy},
+      {"unknown version",
+       [&] {
          GdiplusStartupInput input;
          input.GdiplusVersion = 2;
          ULONG_PTR token = 0;
          return GdiplusStartup(&token, &input, nullptr);
-       }, UnsupportedGdiplusVersion},
+       },
+       UnsupportedGdiplusVersion},
   };
   for (const Call& c : calls) {
     SCOPED_TRACE(c.name);

@@ -120,9 +120,7 @@ TEST_F(HatchTest, CellsRepeatFromTheOrigin) {
 }
 
 TEST_F(HatchTest, RenderingOriginMovesTheCells) {
-  const struct {
-    int ox, oy;
-  } origins[] = {{3, 5}, {-1, -1}, {8, 16}, {-13, 29}, {2147483647, -2147483647 - 1}};
+  const struct { int ox, oy; } origins[] = {{3, 5}, {-1, -1}, {8, 16}, {-13, 29}, {2147483647, -2147483647 - 1}};
   for (const auto& o : origins) {
     ASSERT_EQ(GdipSetRenderingOrigin(g_, o.ox, o.oy), Ok);
     for (int style : {int(HatchStyleCross), int(HatchStyleSphere), int(HatchStyleLargeConfetti)}) {

@@ -239,9 +239,8 @@ TEST_F(ImageAttributesTest, ColorKeysTestTheStoredColourAndDrawNothing) {
   ColorMatrix opaque = identity();
   opaque.m[4][3] = 1;  // alpha raised to full
   ASSERT_EQ(GdipSetImageAttributesRemapTable(a, ColorAdjustTypeBitmap, TRUE, 2, both), Ok);
-  ASSERT_EQ(GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, &opaque, nullptr,
-                                              ColorMatrixFlagsDefault),
-            Ok);
+  ASSERT_EQ(
+      GdipSetImageAttributesColorMatrix(a, ColorAdjustTypeBitmap, TRUE, &opaque, nullptr, ColorMatrixFlagsDefault), Ok);
   ASSERT_EQ(GdipSetImageAttributesColorKeys(a, ColorAdjustTypeBitmap, TRUE, 0xFFF000F0u, 0xFFFF00FFu), Ok);
   EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFFFF00FFu), 0u);
   EXPECT_EQ(adjusted(a, ColorAdjustTypeBitmap, 0xFFFF0000u), 0xFFFF00FFu);

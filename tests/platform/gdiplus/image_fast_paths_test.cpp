@@ -75,10 +75,13 @@ TEST_F(ImageFastPathTest, WholePixelDrawsEqualTheGeneralTransfer) {
     const std::vector<uint32_t> back = randomWords(rng);
     const int x = int(rng() % 44) - 2, y = int(rng() % 44) - 2;
     std::vector<uint32_t> words[2];
-    bothWays(back, [&](GpGraphics* g) {
-      EXPECT_EQ(GdipDrawImageRectRectI(g, src, x, y, 8, 8, 0, 0, 8, 8, Gdiplus::UnitPixel, a, nullptr, nullptr),
-                Gdiplus::Ok);
-    }, words);
+    bothWays(
+        back,
+        [&](GpGraphics* g) {
+          EXPECT_EQ(GdipDrawImageRectRectI(g, src, x, y, 8, 8, 0, 0, 8, 8, Gdiplus::UnitPixel, a, nullptr, nullptr),
+                    Gdiplus::Ok);
+        },
+        words);
     EXPECT_EQ(words[0], words[1]) << "seed " << seed << " round " << round << (opaque ? " opaque" : " translucent")
                                   << (a ? " with opacity" : "");
     EXPECT_NE(words[0], back) << "round " << round << ": nothing drawn";
@@ -99,12 +102,14 @@ TEST_F(ImageFastPathTest, NearestScalingEqualsTheGeneralTransfer) {
     const float w = size(rng) * (round % 5 == 4 ? -1.0f : 1.0f), h = size(rng) * (round % 7 == 6 ? -1.0f : 1.0f);
     const float sx = part(rng), sy = part(rng), sw = 13 - sx - part(rng) / 2, sh = 9 - sy;
     std::vector<uint32_t> words[2];
-    bothWays(back, [&](GpGraphics* g) {
-      ASSERT_EQ(GdipSetInterpolationMode(g, Gdiplus::InterpolationModeNearestNeighbor), Gdiplus::Ok);
-      EXPECT_EQ(GdipDrawImageRectRect(g, src, x, y, w, h, sx, sy, sw, sh,
-                                      Gdiplus::UnitPixel, a, nullptr, nullptr),
-                Gdiplus::Ok);
-    }, words);
+    bothWays(
+        back,
+        [&](GpGraphics* g) {
+          ASSERT_EQ(GdipSetInterpolationMode(g, Gdiplus::InterpolationModeNearestNeighbor), Gdiplus::Ok);
+          EXPECT_EQ(GdipDrawImageRectRect(g, src, x, y, w, h, sx, sy, sw, sh, Gdiplus::UnitPixel, a, nullptr, nullptr),
+                    Gdiplus::Ok);
+        },
+        words);
     EXPECT_EQ(words[0], words[1]) << "seed " << seed << " round " << round << (opaque ? " opaque" : " translucent")
                                   << (a ? " with opacity" : "") << " at " << x << ", " << y << " size " << w << " x "
                                   << h;

@@ -63,7 +63,8 @@ TEST(ImagePremultiply, RowsOfEveryLengthAndAlignment) {
       qv::premultiplyRow(pattern.data() + offset, out.data() + offset, n);
       for (size_t i = 0; i < out.size(); ++i) {
         const bool inside = i >= offset && i < offset + n;
-        ASSERT_EQ(out[i], inside ? qv::premultiply(pattern[i]) : kGuard) << "offset " << offset << " n " << n << " i " << i;
+        ASSERT_EQ(out[i], inside ? qv::premultiply(pattern[i]) : kGuard)
+            << "offset " << offset << " n " << n << " i " << i;
       }
     }
 }

@@ -94,8 +94,7 @@ TEST_F(PreparedCacheTest, ChangesShowInTheNextDraw) {
        }},
       {"colour key set",
        [](PreparedCacheTest&, GpImageAttributes* at) {
-         EXPECT_EQ(GdipSetImageAttributesColorKeys(at, Gdiplus::ColorAdjustTypeDefault, TRUE, 0xFF00FF00u,
-                                                   0xFF00FF00u),
+         EXPECT_EQ(GdipSetImageAttributesColorKeys(at, Gdiplus::ColorAdjustTypeDefault, TRUE, 0xFF00FF00u, 0xFF00FF00u),
                    0);
        }},
       {"attributes reset",

@@ -20,9 +20,9 @@ TEST_F(ImageSourceTest, BitmapAreaWithAttributesIsPremultiplied) {
   GpBitmap* b = bitmap(3, 2, {0xFF102030u, 0x80FF0000u, 0xFF0000FFu, 0x00FFFFFFu, 0xFF00FF00u, 0x40000080u});
   GpImageAttributes* halfAlpha = attributes();
   ColorMatrix m = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0.5f, 0}, {0, 0, 0, 0, 1}}};
-  ASSERT_EQ(GdipSetImageAttributesColorMatrix(halfAlpha, ColorAdjustTypeDefault, TRUE, &m, nullptr,
-                                              ColorMatrixFlagsDefault),
-            Ok);
+  ASSERT_EQ(
+      GdipSetImageAttributesColorMatrix(halfAlpha, ColorAdjustTypeDefault, TRUE, &m, nullptr, ColorMatrixFlagsDefault),
+      Ok);
   qv::ImageSource plain{qv::lookup<qv::BitmapObject>(b), nullptr};
   std::vector<uint32_t> got;
   qv::preparedPixels(plain, Rect(1, 0, 2, 2), &got);

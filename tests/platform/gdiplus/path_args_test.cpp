@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "platform_fixture.h"
 #include "gdiplus/core/test_switches.h"
+#include "platform_fixture.h"
 
 using namespace Gdiplus;
 
@@ -29,7 +29,8 @@ std::vector<Call> everyCall() {
   static const PointF fp[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   static const Point ip[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   return {
-      {"ClonePath", [](GpPath* p) {
+      {"ClonePath",
+       [](GpPath* p) {
          GpPath* c = nullptr;
          GpStatus s = GdipClonePath(p, &c);
          if (s == Ok) GdipDeletePath(c);
@@ -37,7 +38,8 @@ std::vector<Call> everyCall() {
        }},
       {"ResetPath", [](GpPath* p) { return GdipResetPath(p); }},
       {"SetPathFillMode", [](GpPath* p) { return GdipSetPathFillMode(p, FillModeWinding); }},
-      {"GetPathFillMode", [](GpPath* p) {
+      {"GetPathFillMode",
+       [](GpPath* p) {
          GpFillMode m;
          return GdipGetPathFillMode(p, &m);
        }},
@@ -61,15 +63,18 @@ std::vector<Call> everyCall() {
       {"AddPathPieI", [](GpPath* p) { return GdipAddPathPieI(p, 0, 0, 1, 1, 0, 90); }},
       {"StartPathFigure", [](GpPath* p) { return GdipStartPathFigure(p); }},
       {"ClosePathFigure", [](GpPath* p) { return GdipClosePathFigure(p); }},
-      {"GetPointCount", [](GpPath* p) {
+      {"GetPointCount",
+       [](GpPath* p) {
          INT n;
          return GdipGetPointCount(p, &n);
        }},
-      {"GetPathWorldBounds", [](GpPath* p) {
+      {"GetPathWorldBounds",
+       [](GpPath* p) {
          RectF r;
          return GdipGetPathWorldBounds(p, &r, nullptr, nullptr);
        }},
-      {"DeletePath", [](GpPath* p) {
+      {"DeletePath",
+       [](GpPath* p) {
          // Deletes a clone so that the table keeps its live path.
          GpPath* c = nullptr;
          GpStatus s = GdipClonePath(p, &c);
@@ -146,8 +151,7 @@ TEST_F(PathArgsTest, BadArgumentsAreRefusedAndChangeNothing) {
       {"arc infinite sweep", [&](GpPath* p) { return GdipAddPathArc(p, 0, 0, 1, 1, 0, kInf); }, InvalidParameter},
       {"arcI NaN sweep", [&](GpPath* p) { return GdipAddPathArcI(p, 0, 0, 1, 1, 0, kNaN); }, InvalidParameter},
       {"pie NaN height", [&](GpPath* p) { return GdipAddPathPie(p, 0, 0, 1, kNaN, 0, 90); }, InvalidParameter},
-      {"pieI infinite start", [&](GpPath* p) { return GdipAddPathPieI(p, 0, 0, 1, 1, -kInf, 90); },
-       InvalidParameter},
+      {"pieI infinite start", [&](GpPath* p) { return GdipAddPathPieI(p, 0, 0, 1, 1, -kInf, 90); }, InvalidParameter},
       {"fill mode 2", [&](GpPath* p) { return GdipSetPathFillMode(p, GpFillMode(2)); }, InvalidParameter},
       {"fill mode -1", [&](GpPath* p) { return GdipSetPathFillMode(p, GpFillMode(-1)); }, InvalidParameter},
       {"get fill mode null", [&](GpPath* p) { return GdipGetPathFillMode(p, nullptr); }, InvalidParameter},
@@ -155,7 +159,8 @@ TEST_F(PathArgsTest, BadArgumentsAreRefusedAndChangeNothing) {
       {"clone null out", [&](GpPath* p) { return GdipClonePath(p, nullptr); }, InvalidParameter},
       {"bounds null out", [&](GpPath* p) { return GdipGetPathWorldBounds(p, nullptr, nullptr, nullptr); },
        InvalidParameter},
-      {"points of an empty path", [&](GpPath* p) {
+      {"points of an empty path",
+       [&](GpPath* p) {
          PointF out[1];
          return GdipGetPathPoints(p, out, 0);
        },

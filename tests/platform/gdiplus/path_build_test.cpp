@@ -101,10 +101,18 @@ TEST_F(PathBuildTest, EllipseIsFourQuarterCurvesFromAngleZero) {
   Readback r = read(path_);
   const float kx = float(50 * kKappa), ky = float(25 * kKappa);
   expectPoints(r, {{100, 25},
-                   {100, 25 + ky}, {50 + kx, 50}, {50, 50},
-                   {50 - kx, 50}, {0, 25 + ky}, {0, 25},
-                   {0, 25 - ky}, {50 - kx, 0}, {50, 0},
-                   {50 + kx, 0}, {100, 25 - ky}, {100, 25}});
+                   {100, 25 + ky},
+                   {50 + kx, 50},
+                   {50, 50},
+                   {50 - kx, 50},
+                   {0, 25 + ky},
+                   {0, 25},
+                   {0, 25 - ky},
+                   {50 - kx, 0},
+                   {50, 0},
+                   {50 + kx, 0},
+                   {100, 25 - ky},
+                   {100, 25}});
   std::vector<BYTE> want(13, B);
   want[0] = S;
   want[12] = B | C;
@@ -166,20 +174,21 @@ TEST_F(PathBuildTest, ArcsOfAFlatBoxFollowItsEllipse) {
     REAL start, sweep;
     int firstQuarter, quarters;  // the ellipse's curves it repeats; 0 quarters: not on quarter angles
   } cases[] = {
-      {{5, 5, 0, 10}, 180, 90, 2, 1},  {{35, 5, 0, 10}, 270, 90, 3, 1}, {{35, 15, 0, 10}, 0, 90, 0, 1},
-      {{5, 15, 0, 10}, 90, 90, 1, 1},  {{0, 0, 40, 0}, 0, 180, 0, 2},   {{0, 0, 0, 40}, 90, 270, 1, 3},
-      {{2, 3, 0, 8}, 0, 360, 0, 4},    {{2, 3, 8, 0}, 180, -90, 0, 0},  {{2, 3, 0, 8}, 200, 50, 0, 0},
-      {{2, 3, 0, -8}, 30, 100, 0, 0},  {{4, 4, 0, 0}, 10, 300, 0, 0},
+      {{5, 5, 0, 10}, 180, 90, 2, 1}, {{35, 5, 0, 10}, 270, 90, 3, 1}, {{35, 15, 0, 10}, 0, 90, 0, 1},
+      {{5, 15, 0, 10}, 90, 90, 1, 1}, {{0, 0, 40, 0}, 0, 180, 0, 2},   {{0, 0, 0, 40}, 90, 270, 1, 3},
+      {{2, 3, 0, 8}, 0, 360, 0, 4},   {{2, 3, 8, 0}, 180, -90, 0, 0},  {{2, 3, 0, 8}, 200, 50, 0, 0},
+      {{2, 3, 0, -8}, 30, 100, 0, 0}, {{4, 4, 0, 0}, 10, 300, 0, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "box " << c.box.X << "," << c.box.Y << " " << c.box.Width << "x"
-                                    << c.box.Height << " start " << c.start << " sweep " << c.sweep);
+    SCOPED_TRACE(testing::Message() << "box " << c.box.X << "," << c.box.Y << " " << c.box.Width << "x" << c.box.Height
+                                    << " start " << c.start << " sweep " << c.sweep);
     ASSERT_EQ(GdipResetPath(path_), Ok);
     ASSERT_EQ(GdipAddPathArc(path_, c.box.X, c.box.Y, c.box.Width, c.box.Height, c.start, c.sweep), Ok);
     const Readback arc = read(path_);
     ASSERT_GE(arc.points.size(), 4u);
     const double rx = std::fabs(c.box.Width) / 2, ry = std::fabs(c.box.Height) / 2;
-    const double cx = std::fmin(c.box.X, c.box.X + c.box.Width) + rx, cy = std::fmin(c.box.Y, c.box.Y + c.box.Height) + ry;
+    const double cx = std::fmin(c.box.X, c.box.X + c.box.Width) + rx,
+                 cy = std::fmin(c.box.Y, c.box.Y + c.box.Height) + ry;
     const double a0 = c.start * M_PI / 180, a1 = (c.start + c.sweep) * M_PI / 180;
     EXPECT_NEAR(arc.points.front().X, cx + rx * std::cos(a0), 1e-4);
     EXPECT_NEAR(arc.points.front().Y, cy + ry * std::sin(a0), 1e-4);

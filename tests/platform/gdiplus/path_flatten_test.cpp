@@ -83,8 +83,8 @@ TEST_F(PathFlattenTest, FiguresKeepTheirPointsAndClosedFlags) {
   EXPECT_EQ(c.figures[2].begin, 7u);
   EXPECT_EQ(c.figures[2].end, 9u);
   EXPECT_TRUE(c.figures[2].closed);
-  const double want[][2] = {{0.5, -1}, {10.5, -1}, {10.5, 9}, {20.5, 19}, {25.5, 19},
-                            {25.5, 24}, {20.5, 24}, {1.5, 0}, {2.5, 1}};
+  const double want[][2] = {{0.5, -1},  {10.5, -1}, {10.5, 9}, {20.5, 19}, {25.5, 19},
+                            {25.5, 24}, {20.5, 24}, {1.5, 0},  {2.5, 1}};
   ASSERT_EQ(c.points.size(), 9u);
   for (size_t i = 0; i < 9; ++i) {
     EXPECT_EQ(c.points[i].x, want[i][0]) << i;

@@ -83,11 +83,19 @@ TEST_F(PenBrushTest, CreatePenChecksWidthUnitAndOutPointer) {
     bool withOut;
     Status expected;
   } cases[] = {
-      {0.0f, UnitWorld, true, Ok},       {1.0f, UnitDisplay, true, Ok},     {1.0f, UnitPixel, true, Ok},
-      {1.0f, UnitPoint, true, Ok},       {1.0f, UnitInch, true, Ok},        {1.0f, UnitDocument, true, Ok},
-      {1.0f, UnitMillimeter, true, Ok},  {1e30f, UnitWorld, true, Ok},      {1.0f, -1, true, InvalidParameter},
-      {1.0f, 7, true, InvalidParameter}, {-1.0f, UnitWorld, true, Ok},
-      {kNaN, UnitWorld, true, InvalidParameter}, {kInf, UnitWorld, true, InvalidParameter},
+      {0.0f, UnitWorld, true, Ok},
+      {1.0f, UnitDisplay, true, Ok},
+      {1.0f, UnitPixel, true, Ok},
+      {1.0f, UnitPoint, true, Ok},
+      {1.0f, UnitInch, true, Ok},
+      {1.0f, UnitDocument, true, Ok},
+      {1.0f, UnitMillimeter, true, Ok},
+      {1e30f, UnitWorld, true, Ok},
+      {1.0f, -1, true, InvalidParameter},
+      {1.0f, 7, true, InvalidParameter},
+      {-1.0f, UnitWorld, true, Ok},
+      {kNaN, UnitWorld, true, InvalidParameter},
+      {kInf, UnitWorld, true, InvalidParameter},
       {1.0f, UnitWorld, false, InvalidParameter},
   };
   for (const Case& c : cases) {
@@ -140,8 +148,12 @@ TEST_F(PenBrushTest, CapsAndJoinsKeepValidValuesAndRefuseOthers) {
     bool valid;
   } dashCaps[] = {{DashCapFlat, true}, {DashCapRound, true}, {DashCapTriangle, true},
                   {1, false},          {4, false},           {-1, false}},
-    joins[] = {{LineJoinMiter, true}, {LineJoinBevel, true}, {LineJoinRound, true},
-               {LineJoinMiterClipped, true}, {4, false}, {-1, false}};
+    joins[] = {{LineJoinMiter, true},
+               {LineJoinBevel, true},
+               {LineJoinRound, true},
+               {LineJoinMiterClipped, true},
+               {4, false},
+               {-1, false}};
   for (const EnumCase& c : dashCaps) {
     GdipSetPenDashCap197819(p, DashCapRound);
     EXPECT_EQ(GdipSetPenDashCap197819(p, DashCap(c.value)), c.valid ? Ok : InvalidParameter) << c.value;

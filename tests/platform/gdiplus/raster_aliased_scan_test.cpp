@@ -105,8 +105,7 @@ std::vector<Figure> tiles(std::mt19937& rng, bool grid) {
   const double cell = grid ? 4 : 3.7;
   for (int j = 0; j < 5; ++j)
     for (int i = 0; i < 5; ++i) {
-      const qv::PointD a{1 + i * cell, 1 + j * cell}, b{a.x + cell, a.y}, c{a.x + cell, a.y + cell},
-          d{a.x, a.y + cell};
+      const qv::PointD a{1 + i * cell, 1 + j * cell}, b{a.x + cell, a.y}, c{a.x + cell, a.y + cell}, d{a.x, a.y + cell};
       if (rng() % 2) {
         all.push_back({a, b, c});
         all.push_back({a, c, d});
@@ -223,8 +222,8 @@ TEST(AliasedScanTest, WorkGrowsWithTheCrossingsNotTheirSquare) {
     int n;
     bool sorted;  // rows need sorting, not just keeping in order
   };
-  const Case cases[] = {{"land", land, 1000, false}, {"land", land, 8000, false},
-                        {"knot", knot, 400, true},   {"knot", knot, 3200, true}};
+  const Case cases[] = {
+      {"land", land, 1000, false}, {"land", land, 8000, false}, {"knot", knot, 400, true}, {"knot", knot, 3200, true}};
   const PixelBox box{0, 0, 256, 256};
   for (const Case& c : cases) {
     const std::vector<Figure> figures = c.make(c.n, 7);
@@ -232,7 +231,7 @@ TEST(AliasedScanTest, WorkGrowsWithTheCrossingsNotTheirSquare) {
     sweepOf(figures, FillRule::Alternate, box, &steps);
     const Crossings crossings = crossingsIn(figures, box);
     ASSERT_GT(crossings.mostInARow, uint64_t(c.n) / 8) << c.name << " " << c.n;  // rows are crossed by many edges
-    EXPECT_GE(steps, crossings.total) << c.name << " " << c.n;  // each crossing is placed
+    EXPECT_GE(steps, crossings.total) << c.name << " " << c.n;                   // each crossing is placed
     const double perCrossing = double(steps) / double(crossings.total);
     const double allowed = 5 + (c.sorted ? 2 * std::log2(double(crossings.mostInARow)) : 0);
     EXPECT_LT(perCrossing, allowed) << c.name << " " << c.n;
@@ -245,8 +244,8 @@ namespace {
 
 // The painted pixels of the rows in `rows`, read from a sweep of the whole
 // box, against the oracle over columns [x0, x1).
-int wrongInRows(const std::vector<Figure>& figures, const PixelBox& box, const std::vector<int32_t>& rows,
-                int32_t x0, int32_t x1, uint64_t* rowsSwept) {
+int wrongInRows(const std::vector<Figure>& figures, const PixelBox& box, const std::vector<int32_t>& rows, int32_t x0,
+                int32_t x1, uint64_t* rowsSwept) {
   AliasedRasterizer r;
   r.reset(box);
   r.add(contoursOf(figures));
@@ -280,8 +279,8 @@ TEST(AliasedScanTest, NearlyVerticalEdgesCostTheColumnsTheyMoveThrough) {
   struct Case {
     const char* name;
     std::vector<Figure> figures;
-    int32_t x0, x1;      // the columns the shape can paint on the rows read
-    uint64_t mostRows;   // the sweep's budget
+    int32_t x0, x1;     // the columns the shape can paint on the rows read
+    uint64_t mostRows;  // the sweep's budget
   };
   const Case cases[] = {
       // A polygon a fuzzer made: a sliver running from y = 49 to far below.

@@ -13,9 +13,9 @@
 
 #include "common/pixels.h"
 #include "gdiplus/geometry/flatten.h"
-#include "png_write.h"
 #include "gdiplus/raster/raster.h"
 #include "gdiplus/region/device_region.h"
+#include "png_write.h"
 #include "support/pixels.h"
 
 namespace rastertest {

@@ -11,8 +11,8 @@
 #include "raster_canvas.h"
 
 using namespace qv::raster;
-using rastertest::Canvas;
 using Gdiplus::Ok;
+using rastertest::Canvas;
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST_F(RasterCompositeTest, SourceOverBlendsAndSourceCopyWritesAlpha) {
     bool half;
     uint32_t expect;
   } cases[] = {
-      {"pargb over opaque", PixelFormat32bppPARGB, CompositingModeSourceOver, 0xFF0000FF, 0xFFFF0000, false, 0xFFFF0000},
+      {"pargb over opaque", PixelFormat32bppPARGB, CompositingModeSourceOver, 0xFF0000FF, 0xFFFF0000, false,
+       0xFFFF0000},
       // s = 80 80 00 00 premultiplied; blue keeps 255 * 127 / 255 = 127.
       {"pargb over half red", PixelFormat32bppPARGB, CompositingModeSourceOver, 0xFF0000FF, 0x80FF0000, false,
        0xFF80007F},
@@ -134,8 +135,8 @@ TEST_F(RasterCompositeTest, SpanSourcesPaintTheirColoursUnderTheCoverage) {
   Canvas& c = canvas(16, 16, PixelFormat32bppPARGB, 0xFFFFFFFFu);
   c.clip = qv::DeviceRegion::fromRect(0, 0, 8, 16);
   c.clip.combine(qv::DeviceRegion::fromRect(10, 4, 4, 4), Gdiplus::CombineModeUnion);
-  ASSERT_EQ(fillContours(rastertest::shape({{{1.5, 1.5}, {13.5, 1.5}, {13.5, 13.5}, {1.5, 13.5}}}),
-                         FillRule::Winding, false, Paint::spans(&ramp), c.target()),
+  ASSERT_EQ(fillContours(rastertest::shape({{{1.5, 1.5}, {13.5, 1.5}, {13.5, 13.5}, {1.5, 13.5}}}), FillRule::Winding,
+                         false, Paint::spans(&ramp), c.target()),
             Ok);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "gdiplus/raster_device/raster_device.h"
 #include "gdiplus/geometry/path_builder.h"
 #include "gdiplus/paint/brush_object.h"
+#include "gdiplus/raster_device/raster_device.h"
 #include "raster_canvas.h"
 
 using namespace Gdiplus;
@@ -37,7 +37,8 @@ class RasterDeviceTest : public rastertest::RasterTest {
 TEST_F(RasterDeviceTest, RectanglesPaintWhatTheirPathsPaint) {
   const std::vector<RectF> rects = {RectF(1.3f, 2.6f, 7.1f, 3.2f), RectF(-4, 9.5f, 9, 0.4f), RectF(10, 10, 0, 5),
                                     RectF(12.25f, 1.75f, 6.5f, 12.5f)};
-  const qv::Matrix2D worlds[] = {qv::Matrix2D(), qv::Matrix2D::scaling(1.5, 0.75).then(qv::Matrix2D::translation(0.3, 2)),
+  const qv::Matrix2D worlds[] = {qv::Matrix2D(),
+                                 qv::Matrix2D::scaling(1.5, 0.75).then(qv::Matrix2D::translation(0.3, 2)),
                                  qv::Matrix2D::scaling(-1, 1).then(qv::Matrix2D::translation(24, 0))};
   for (bool aa : {false, true})
     for (const qv::Matrix2D& world : worlds) {

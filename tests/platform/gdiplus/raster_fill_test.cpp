@@ -12,10 +12,10 @@
 #include "raster_canvas.h"
 
 using namespace qv::raster;
+using Gdiplus::Ok;
 using rastertest::Canvas;
 using rastertest::Pt;
 using rastertest::shape;
-using Gdiplus::Ok;
 
 namespace {
 
@@ -221,7 +221,8 @@ TEST_F(RasterFillTest, RectangleFastPathEqualsTheGeneralFill) {
     if (i % 8 >= 6) {
       // Corners on whole pixels (i % 8 == 6) or pixel centres (7).
       const double shift = i % 8 == 7 ? 0.5 : 0.0;
-      x0 = std::round(x0) + shift, y0 = std::round(y0) + shift, x1 = std::round(x1) + shift, y1 = std::round(y1) + shift;
+      x0 = std::round(x0) + shift, y0 = std::round(y0) + shift, x1 = std::round(x1) + shift,
+      y1 = std::round(y1) + shift;
     }
     bool aa = i % 2 == 0;
     Gdiplus::PixelFormat format = formats[i % 3];
@@ -232,11 +233,11 @@ TEST_F(RasterFillTest, RectangleFastPathEqualsTheGeneralFill) {
     if (i % 7 == 3) fast.mode = general.mode = Gdiplus::CompositingModeSourceCopy;
     Paint paint = Paint::solid(0xB0C04020u);
     ASSERT_EQ(fillDeviceRect({x0, y0, x1, y1}, aa, paint, fast.target()), Ok);
-    ASSERT_EQ(fillContours(shape({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}), FillRule::Winding, aa, paint,
-                           general.target()),
-              Ok);
-    EXPECT_EQ(fast.pixels(), general.pixels()) << "case " << i << " aa " << aa << " {" << x0 << ", " << y0 << ", "
-                                               << x1 << ", " << y1 << "}";
+    ASSERT_EQ(
+        fillContours(shape({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}), FillRule::Winding, aa, paint, general.target()),
+        Ok);
+    EXPECT_EQ(fast.pixels(), general.pixels())
+        << "case " << i << " aa " << aa << " {" << x0 << ", " << y0 << ", " << x1 << ", " << y1 << "}";
   }
 }
 
@@ -286,8 +287,13 @@ TEST_F(RasterFillTest, NonFiniteCoordinatesAreRefusedAndHugeOnesClipped) {
       {"infinity", {{0, 0}, {inf, 4}, {4, 4}}, Gdiplus::InvalidParameter, 0},
       {"beyond double products", {{0, 0}, {1e200, 4}, {4, 4}}, Gdiplus::ValueOverflow, 0},
       {"triangle around the target", {{-1e50, -1e50}, {3e50, -1e50}, {-1e50, 3e50}}, Ok, 256},
-      {"square of the int extremes", {{-2147483648.0, -2147483648.0}, {2147483647.0, -2147483648.0},
-                                      {2147483647.0, 2147483647.0}, {-2147483648.0, 2147483647.0}}, Ok, 256},
+      {"square of the int extremes",
+       {{-2147483648.0, -2147483648.0},
+        {2147483647.0, -2147483648.0},
+        {2147483647.0, 2147483647.0},
+        {-2147483648.0, 2147483647.0}},
+       Ok,
+       256},
       {"band far to the left", {{-1e30, 2}, {-1e29, 2}, {-1e29, 6}, {-1e30, 6}}, Ok, 0},
       {"line through the target from afar", {{-1e20, 7.5}, {1e20, 7.5}, {1e20, 8.5}, {-1e20, 8.5}}, Ok, 16},
   };

@@ -85,8 +85,8 @@ TEST(RasterOverLoops, VectorLoopsGiveThePlainLoopsWords) {
       for (const auto& w : wide) {
         const std::vector<uint32_t> got = run(*w.second);
         for (size_t i = 0; i < got.size(); ++i)
-          ASSERT_EQ(got[i], expect[i]) << w.first << " loop " << kind << " n " << n << " offset " << offset
-                                       << " pixel " << i << " seed " << seed << " round " << round;
+          ASSERT_EQ(got[i], expect[i]) << w.first << " loop " << kind << " n " << n << " offset " << offset << " pixel "
+                                       << i << " seed " << seed << " round " << round;
       }
     }
   }

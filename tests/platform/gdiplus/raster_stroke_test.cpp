@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "gdiplus/raster_device/raster_device.h"
 #include "gdiplus/geometry/path_builder.h"
 #include "gdiplus/paint/pen_object.h"
+#include "gdiplus/raster_device/raster_device.h"
 #include "raster_canvas.h"
 
 using namespace Gdiplus;
@@ -97,9 +97,8 @@ TEST_F(RasterStrokeTest, ThinPensDrawOneDevicePixelWide) {
       {"width 0.5 unscaled", 0.5f, qv::Matrix2D(), PointF(4, 10), PointF(20, 10)},
       {"width 0 under a quarter turn", 0, qv::Matrix2D::rotation(90).then(qv::Matrix2D::translation(24, 0)),
        PointF(4, 10), PointF(20, 10)},
-      {"width 0.3 under a mirroring shear-free scale", 0.3f, qv::Matrix2D::scaling(-2, 0.5).then(
-                                                                 qv::Matrix2D::translation(24, 0)),
-       PointF(10, 20), PointF(2, 20)},
+      {"width 0.3 under a mirroring shear-free scale", 0.3f,
+       qv::Matrix2D::scaling(-2, 0.5).then(qv::Matrix2D::translation(24, 0)), PointF(10, 20), PointF(2, 20)},
   };
   for (const Case& k : cases) {
     Canvas& c = canvas(24, 24);
@@ -154,7 +153,8 @@ TEST_F(RasterStrokeTest, StartAndEndCapsAreSeparate) {
       // half of each, 2 square pixels over its 4 rows.
       double before = coverage(c, [](int x, int) { return x <= 8; }) - 2;
       double after = coverage(c, [](int x, int) { return x >= 20; }) - 2;
-      EXPECT_NEAR(atStart ? before : after, k.area, k.tolerance) << "cap " << k.cap << (atStart ? " at the start" : " at the end");
+      EXPECT_NEAR(atStart ? before : after, k.area, k.tolerance)
+          << "cap " << k.cap << (atStart ? " at the start" : " at the end");
       EXPECT_NEAR(atStart ? after : before, 0, 0.1) << "cap " << k.cap << ": the other end stays flat";
     }
 }

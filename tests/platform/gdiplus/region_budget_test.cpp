@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "platform_fixture.h"
 #include "gdiplus/raster/aliased_boxes.h"
+#include "platform_fixture.h"
 #include "region_test_support.h"
 #include "support/pixels.h"
 
@@ -120,9 +120,8 @@ TEST_F(RegionBudgetTest, AUnionOfManyShapesIsOneSweep) {
   for (int n : {1, 8, 32}) {
     SCOPED_TRACE(std::to_string(n) + " circles");
     GpRegion* u = regionOf(ellipsePath(-100, -100, 200, 200));
-    for (int i = 1; i < n; ++i) ASSERT_EQ(GdipCombineRegionPath(u, ellipsePath(-100 + 3 * i, -100 + 10 * i, 200, 200),
-                                                                CombineModeUnion),
-                                          Ok);
+    for (int i = 1; i < n; ++i)
+      ASSERT_EQ(GdipCombineRegionPath(u, ellipsePath(-100 + 3 * i, -100 + 10 * i, 200, 200), CombineModeUnion), Ok);
     BOOL b = 2;
     EXPECT_EQ(rowsOf([&] { EXPECT_EQ(GdipIsVisibleRegionPoint(u, 0, 0, g_, &b), Ok); }), 1u);
     EXPECT_TRUE(b);
@@ -218,7 +217,7 @@ TEST_F(RegionBudgetTest, UnionBoundsComeFromTheOperandsThatReachFarthest) {
       polygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}}),
       polygon({{0, 9.6f}, {-300, 10.2f}, {0, 10.4f}}),
       polygon({{9.6f, 20}, {10.2f, 400}, {10.4f, 20}}),
-      polygon({{30.2f, -50}, {30.4f, -50}, {30.3f, 60}}),  // no pixel centre at all
+      polygon({{30.2f, -50}, {30.4f, -50}, {30.3f, 60}}),         // no pixel centre at all
       polygon({{-250, 30}, {-240, 30}, {-240, 33}, {-250, 33}}),  // beyond the needle's pixels
       ellipsePath(1005, 659.5, 7, 90),
   };
@@ -327,8 +326,8 @@ TEST_F(RegionBudgetTest, ShapesUpTo2To24PixelsAcrossAnswer) {
     EXPECT_EQ(bool(b), c.infinite);
     Rect bounds;
     EXPECT_EQ(GdipGetRegionBoundsI(region, g_, &bounds), Ok);
-    EXPECT_TRUE(bounds.Equals(c.pixels))
-        << bounds.X << ", " << bounds.Y << ", " << bounds.Width << ", " << bounds.Height;
+    EXPECT_TRUE(bounds.Equals(c.pixels)) << bounds.X << ", " << bounds.Y << ", " << bounds.Width << ", "
+                                         << bounds.Height;
   }
 }
 
@@ -340,8 +339,8 @@ TEST_F(RegionBudgetTest, AShapeOutsideTheSquareKeepsItsPixels) {
   GpRegion* outside = regionOf(ellipsePath(kAt - 512, kAt - 512, 1024, 1024));
   // A polygon whose corners a float holds exactly there too (floats are
   // half a unit apart at 5e6).
-  const PointF corners[] = {{0.5f, -300.5f}, {212.5f, -150}, {290, 40.5f}, {-20.5f, 260.5f},
-                            {-250.5f, 30}, {-100, -120.5f}};
+  const PointF corners[] = {{0.5f, -300.5f},  {212.5f, -150}, {290, 40.5f},
+                            {-20.5f, 260.5f}, {-250.5f, 30},  {-100, -120.5f}};
   auto polygonAt = [&](float at) {
     std::vector<PointF> pts;
     for (const PointF& c : corners) pts.push_back(PointF(c.X + at, c.Y + at));
@@ -367,8 +366,7 @@ TEST_F(RegionBudgetTest, AShapeOutsideTheSquareKeepsItsPixels) {
   Rect expected = circleBounds(512);
   expected.X += kAt;
   expected.Y += kAt;
-  EXPECT_TRUE(bounds.Equals(expected)) << bounds.X << ", " << bounds.Y << ", " << bounds.Width << ", "
-                                       << bounds.Height;
+  EXPECT_TRUE(bounds.Equals(expected)) << bounds.X << ", " << bounds.Y << ", " << bounds.Width << ", " << bounds.Height;
   // The polygon's handle holds its rectangles at home, moved.
   HRGN h = nullptr, at0 = nullptr;
   ASSERT_EQ(GdipGetRegionHRgn(polygonAt(kAt), g_, &h), Ok);
@@ -483,9 +481,8 @@ TEST_F(RegionBudgetTest, WindowedQueriesAgreeWithTheFullPixels) {
       });
       HRGN h = nullptr;
       ASSERT_EQ(GdipGetRegionHRgn(r, g_, &h), Ok);
-      const Mask full = h ? regiontest::maskOfHrgn(h, -8, -8, 48, 48) : Mask::of(-8, -8, 48, 48, [](int, int) {
-        return true;
-      });
+      const Mask full =
+          h ? regiontest::maskOfHrgn(h, -8, -8, 48, 48) : Mask::of(-8, -8, 48, 48, [](int, int) { return true; });
       EXPECT_EQ(byPoints, full) << regiontest::diff(byPoints, full);
       EXPECT_EQ(bool(infinite), h == nullptr);
       EXPECT_EQ(bool(empty), h != nullptr && qvtest::rectsOf(h).empty());

@@ -280,9 +280,8 @@ TEST_F(RegionTest, WorkBoundsRefuseRunawayDescriptions) {
   }
   EXPECT_EQ(s, OutOfMemory);
   EXPECT_LT(accepted, 40);
-  Mask expected = maskOf([](int x, int y) {
-    return (x >= 1 && x < 5 && y >= 1 && y < 5) || (x >= 10 && x < 12 && y >= 10 && y < 12);
-  });
+  Mask expected = maskOf(
+      [](int x, int y) { return (x >= 1 && x < 5 && y >= 1 && y < 5) || (x >= 10 && x < 12 && y >= 10 && y < 12); });
   EXPECT_EQ(mask(r), expected);
 }
 
@@ -303,9 +302,8 @@ TEST_F(RegionTest, TranslationMovesEveryPart) {
   const Rect second(10, 3, 2, 6);
   ASSERT_EQ(GdipCombineRegionRectI(r, &second, CombineModeUnion), Ok);
   ASSERT_EQ(GdipTranslateRegionI(r, 3, -1), Ok);
-  Mask expected = maskOf([](int x, int y) {
-    return (x >= 5 && x < 9 && y >= 1 && y < 5) || (x >= 13 && x < 15 && y >= 2 && y < 8);
-  });
+  Mask expected = maskOf(
+      [](int x, int y) { return (x >= 5 && x < 9 && y >= 1 && y < 5) || (x >= 13 && x < 15 && y >= 2 && y < 8); });
   EXPECT_EQ(mask(r), expected);
   // A half-pixel move of a triangle is the region of the moved triangle.
   GpRegion* tri = nullptr;
@@ -313,8 +311,8 @@ TEST_F(RegionTest, TranslationMovesEveryPart) {
   keep(tri);
   ASSERT_EQ(GdipTranslateRegion(tri, 0.5f, 0.25f), Ok);
   GpRegion* moved = nullptr;
-  ASSERT_EQ(GdipCreateRegionPath(polygonPath({PointF(1.5f, 1.25f), PointF(20.5f, 4.25f), PointF(6.5f, 18.25f)}), &moved),
-            Ok);
+  ASSERT_EQ(
+      GdipCreateRegionPath(polygonPath({PointF(1.5f, 1.25f), PointF(20.5f, 4.25f), PointF(6.5f, 18.25f)}), &moved), Ok);
   keep(moved);
   EXPECT_EQ(mask(tri), mask(moved));
   // The infinite region stays infinite.

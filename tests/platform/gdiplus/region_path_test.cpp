@@ -31,7 +31,9 @@ class RegionOfPath : public DrawTest, public ::testing::WithParamInterface<Trans
     ASSERT_EQ(GdipRotateWorldTransform(g_, t.rotate, MatrixOrderPrepend), Ok);
     ASSERT_EQ(GdipScaleWorldTransform(g_, t.scale, t.scale, MatrixOrderPrepend), Ok);
   }
-  Mask drawn() const { return Mask::of(0, 0, kSize, kSize, [&](int x, int y) { return lit(x, y); }); }
+  Mask drawn() const {
+    return Mask::of(0, 0, kSize, kSize, [&](int x, int y) { return lit(x, y); });
+  }
   // The region of the path on this surface, over the canvas.
   Mask regionOf(GpPath* p) {
     GpRegion* r = nullptr;

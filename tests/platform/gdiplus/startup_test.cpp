@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "gdiplus.h"
-#include "support/pixels.h"
 #include "gdiplus/core/test_switches.h"
+#include "support/pixels.h"
 
 using namespace Gdiplus;
 

@@ -143,7 +143,7 @@ TEST_F(TextFamilyTest, FontsKeepTheirSizeUnitStyleAndFamily) {
     float em;
     int style;
     int unit;
-  } refused[] = {{0, 0, UnitPixel}, {-1, 0, UnitPixel}, {NAN, 0, UnitPixel}, {INFINITY, 0, UnitPixel},
+  } refused[] = {{0, 0, UnitPixel},   {-1, 0, UnitPixel},  {NAN, 0, UnitPixel},  {INFINITY, 0, UnitPixel},
                  {10, 16, UnitPixel}, {10, -1, UnitPixel}, {10, 0, UnitDisplay}, {10, 0, 7}};
   for (const auto& r : refused) EXPECT_EQ(GdipCreateFont(times, r.em, r.style, Unit(r.unit), &bad), InvalidParameter);
   EXPECT_EQ(GdipCreateFont(nullptr, 10, 0, UnitPixel, &bad), InvalidParameter);

@@ -80,10 +80,9 @@ TEST_F(TextLayoutTest, LengthsAndNulsBoundTheText) {
     INT fitted;
     float width;
   } cases[] = {
-      {u"Hello", -1, 5, 46.67f}, {u"Hello", 3, 3, 30.73f}, {u"Hello", 0, 0, 0},
-      {u"He\0llo", 6, 2, 26.18f},  // a NUL ends the text whatever the count
-      {u"He\0llo", -1, 2, 26.18f},
-      {u"He\nl", -1, 4, 30.73f},  // one line: a line break takes no room
+      {u"Hello", -1, 5, 46.67f},   {u"Hello", 3, 3, 30.73f},
+      {u"Hello", 0, 0, 0},         {u"He\0llo", 6, 2, 26.18f},  // a NUL ends the text whatever the count
+      {u"He\0llo", -1, 2, 26.18f}, {u"He\nl", -1, 4, 30.73f},   // one line: a line break takes no room
   };
   for (const auto& c : cases) {
     INT fitted = -1, lines = -1;
@@ -109,9 +108,9 @@ TEST_F(TextLayoutTest, BadArgumentsAreRefused) {
   EXPECT_EQ(GdipMeasureString(g_, s, -1, arial_, nullptr, nullptr, &box, nullptr, nullptr), InvalidParameter);
   EXPECT_EQ(GdipMeasureString(g_, s, -1, arial_, &rect, nullptr, nullptr, nullptr, nullptr), InvalidParameter);
   // A handle of another kind is no format.
-  EXPECT_EQ(GdipMeasureString(g_, s, -1, arial_, &rect, reinterpret_cast<GpStringFormat*>(arial_), &box, nullptr,
-                              nullptr),
-            InvalidParameter);
+  EXPECT_EQ(
+      GdipMeasureString(g_, s, -1, arial_, &rect, reinterpret_cast<GpStringFormat*>(arial_), &box, nullptr, nullptr),
+      InvalidParameter);
   for (RectF bad : {RectF(NAN, 0, 0, 0), RectF(0, INFINITY, 0, 0), RectF(0, 0, -1, 0), RectF(0, 0, 0, NAN),
                     RectF(3e38f, 0, 3e38f, 0)})
     EXPECT_EQ(GdipMeasureString(g_, s, -1, arial_, &bad, nullptr, &box, nullptr, nullptr), InvalidParameter);

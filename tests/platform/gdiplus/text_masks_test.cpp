@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/handle_table.h"
-#include "gdiplus/raster_device/outline_masks.h"
 #include "gdiplus/geometry/path_object.h"
 #include "gdiplus/raster/widened_outlines.h"
+#include "gdiplus/raster_device/outline_masks.h"
 #include "text_test_support.h"
 
 using namespace Gdiplus;
@@ -155,8 +155,8 @@ TEST_F(TextMasksTest, TextPathWidensAsThePlainPath) {
   EXPECT_TRUE(types == plainTypes);
   double worst = 0;
   for (INT i = 0; i < count; ++i)
-    worst = std::max({worst, std::fabs(double(points[i].X) - plainPoints[i].X),
-                      std::fabs(double(points[i].Y) - plainPoints[i].Y)});
+    worst = std::max(
+        {worst, std::fabs(double(points[i].X) - plainPoints[i].X), std::fabs(double(points[i].Y) - plainPoints[i].Y)});
   EXPECT_LT(worst, 1e-3);
   FillMode mode = FillModeAlternate;
   ASSERT_EQ(GdipGetPathFillMode(glyphs, &mode), Ok);
@@ -215,10 +215,8 @@ TEST_F(TextMasksTest, TextPathStrokesAsThePlainPath) {
     float width, scaleX, scaleY, angle;
     bool antialias, fromMasks;
   } cases[] = {
-      {"one pixel", 1, 1, 1, 0, true, true},
-      {"turned and scaled", 1.5f, 2, 2, 30, true, true},
-      {"scaled unevenly", 1, 3, 1, 0, true, true},
-      {"thinner than a pixel", 0.5f, 1, 1, 0, true, false},
+      {"one pixel", 1, 1, 1, 0, true, true},       {"turned and scaled", 1.5f, 2, 2, 30, true, true},
+      {"scaled unevenly", 1, 3, 1, 0, true, true}, {"thinner than a pixel", 0.5f, 1, 1, 0, true, false},
       {"aliased", 2, 1, 1, 0, false, false},
   };
   for (const auto& c : cases) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gdiplus/core/test_switches.h"
 #include "platform_fixture.h"
 #include "support/pixels.h"
-#include "gdiplus/core/test_switches.h"
 
 class TextTest : public PlatformTest {
  protected:

@@ -86,7 +86,8 @@ TEST_F(TextureTest, MakesBrushesFromWholeOrPartOfABitmap) {
     const char* what;
     INT w, h;
     ARGB first;
-  } expected[] = {{"whole", 3, 2, kA}, {"part", 2, 1, kB}, {"real part", 1, 2, kC}, {"IA", 2, 2, kB}, {"IAI", 1, 1, kA}};
+  } expected[] = {
+      {"whole", 3, 2, kA}, {"part", 2, 1, kB}, {"real part", 1, 2, kC}, {"IA", 2, 2, kB}, {"IAI", 1, 1, kA}};
   GpTexture* made[5] = {};
   EXPECT_EQ(GdipCreateTexture(b, WrapModeTileFlipX, &made[0]), Ok);
   EXPECT_EQ(GdipCreateTexture2I(b, WrapModeTile, 1, 0, 2, 1, &made[1]), Ok);

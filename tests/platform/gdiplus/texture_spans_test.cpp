@@ -39,10 +39,10 @@ TEST(TextureSpans, UnscaledSpansFollowTheSamplingRule) {
   for (int round = 0; round < 400; ++round) {
     const Gdiplus::WrapMode mode = modes[round % 5];
     double tx = offset(rng);
-    if (round % 4 == 1) tx = std::round(tx);                 // on a cell edge
-    if (round % 8 == 3) tx = std::round(tx) - 1e-12;         // a hair before one
-    if (round % 8 == 7) tx = std::round(tx) + 0.5;           // half way
-    const double ty = -0.25;  // y = 0 falls in tile row 0 under every mode
+    if (round % 4 == 1) tx = std::round(tx);          // on a cell edge
+    if (round % 8 == 3) tx = std::round(tx) - 1e-12;  // a hair before one
+    if (round % 8 == 7) tx = std::round(tx) + 0.5;    // half way
+    const double ty = -0.25;                          // y = 0 falls in tile row 0 under every mode
     qv::TextureBrushObject brush(tile, mode);
     qv::TextureSpanSource source(brush, Matrix2D::translation(tx, ty));
     const int x = int(rng() % 60) - 30, len = 1 + int(rng() % 30);

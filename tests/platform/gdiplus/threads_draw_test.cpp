@@ -49,7 +49,8 @@ std::vector<uint32_t> drawScene(int round, Faults& faults) {
   GpSolidFill* shade = nullptr;
   check(GdipCreateSolidFill(0xFF102040u, &ink));
   check(GdipCreateSolidFill(0x80C04010u, &shade));
-  const GpPoint star[] = {{4, 30}, {20, 26}, {30, 4}, {36, 26}, {56, 30}, {38, 38}, {44, 60}, {30, 44}, {14, 60}, {20, 38}};
+  const GpPoint star[] = {{4, 30},  {20, 26}, {30, 4},  {36, 26}, {56, 30},
+                          {38, 38}, {44, 60}, {30, 44}, {14, 60}, {20, 38}};
   check(GdipFillPolygonI(g, shade, star, 10, FillModeAlternate));
 
   GpFontFamily* family = nullptr;
@@ -89,8 +90,8 @@ std::vector<uint32_t> drawScene(int round, Faults& faults) {
   GpBitmap* iconBitmap = nullptr;
   check(GdipCreateBitmapFromScan0(8, 8, 32, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(icon), &iconBitmap));
   for (int i = 0; i < 8; ++i)
-    check(GdipDrawImageRectRectI(g, iconBitmap, 4 + 11 * i, 52, 8, 8, 0, 0, 8, 8, UnitPixel, nullptr, nullptr,
-                                 nullptr));
+    check(
+        GdipDrawImageRectRectI(g, iconBitmap, 4 + 11 * i, 52, 8, 8, 0, 0, 8, 8, UnitPixel, nullptr, nullptr, nullptr));
   check(GdipDisposeImage(iconBitmap));
   refused(GdipDisposeImage(iconBitmap));
 
@@ -139,8 +140,8 @@ TEST_F(ThreadsDrawTest, EveryThreadDrawsThePixelsOneThreadDraws) {
     for (int t = 0; t < kThreads; ++t) {
       const auto& mine = drawn[size_t(t)][size_t(r)];
       if (mine == expected) continue;
-      const std::string png = qvtest::outputDir() + "/" + qvtest::currentTestName() + "_thread" +
-                              std::to_string(t) + "_round" + std::to_string(r) + ".png";
+      const std::string png = qvtest::outputDir() + "/" + qvtest::currentTestName() + "_thread" + std::to_string(t) +
+                              "_round" + std::to_string(r) + ".png";
       qvpng::writePng(png, mine.data(), kWidth, kHeight, kWidth * 4);
       ADD_FAILURE() << "thread " << t << ", round " << r << " differs from one thread's picture: " << png;
     }

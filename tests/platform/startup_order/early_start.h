@@ -1,8 +1,8 @@
 // What a start-up made from a static initializer saw.
 #pragma once
 
-#include "gdiplus/core/test_switches.h"
 #include "gdiplus.h"
+#include "gdiplus/core/test_switches.h"
 
 struct EarlyStart {
   Gdiplus::Status status;

@@ -233,9 +233,7 @@ struct BmpSpec {
   std::vector<uint32_t> px;
 };
 
-void put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-  v[at] = uint8_t(x), v[at + 1] = uint8_t(x >> 8);
-}
+void put16(std::vector<uint8_t>& v, size_t at, uint32_t x) { v[at] = uint8_t(x), v[at + 1] = uint8_t(x >> 8); }
 void put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
   for (int i = 0; i < 4; ++i) v[at + i] = uint8_t(x >> (8 * i));
 }
@@ -282,8 +280,8 @@ TEST_F(Resources, BmpFilesLoadWithTheirPixels) {
 
   HBITMAP a = LoadBitmapA(module, "BOTTOMUP24");
   int w = 0, h = 0;
-  EXPECT_EQ(pixelsOf(a, &w, &h), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000,
-                                                         0xFF808080}));
+  EXPECT_EQ(pixelsOf(a, &w, &h),
+            (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080}));
   EXPECT_EQ(w, 3);
   EXPECT_EQ(h, 2);
   HBITMAP b = LoadBitmapA(module, "topdown32");
@@ -321,7 +319,8 @@ TEST_F(Resources, MalformedBmpFilesAreRejected) {
       {"negative width", [](std::vector<uint8_t>& v) { put32(v, 18, uint32_t(-3)); }},
       {"zero height", [](std::vector<uint8_t>& v) { put32(v, 22, 0); }},
       {"most negative height", [](std::vector<uint8_t>& v) { put32(v, 22, 0x80000000u); }},
-      {"huge dimensions", [](std::vector<uint8_t>& v) {
+      {"huge dimensions",
+       [](std::vector<uint8_t>& v) {
          put32(v, 18, 0x7FFFFFFF);
          put32(v, 22, 0x7FFFFFFF);
        }},
@@ -330,7 +329,8 @@ TEST_F(Resources, MalformedBmpFilesAreRejected) {
       {"two planes", [](std::vector<uint8_t>& v) { put16(v, 26, 2); }},
       {"8 bits", [](std::vector<uint8_t>& v) { put16(v, 28, 8); }},
       {"16 bits", [](std::vector<uint8_t>& v) { put16(v, 28, 16); }},
-      {"32 bits, wider than the data", [](std::vector<uint8_t>& v) {
+      {"32 bits, wider than the data",
+       [](std::vector<uint8_t>& v) {
          put16(v, 28, 32);
          put32(v, 18, 4);
        }},

@@ -2,12 +2,12 @@
 // one of several ways (see kCases). Exits with 0 unless a drawing call it
 // needs for the set-up fails; a crash or sanitizer report at exit is what the
 // parent test looks for.
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <qvgdiplus.h>
@@ -73,8 +73,8 @@ bool drawThroughFacade(QVGdiPlus* facade, QVGdiPlusCache* cache, HDC dc) {
   ok = ok && facade->FillEllipse(&box, g, brush);
   ok = ok && facade->DrawEllipse(&box, g, pen);
   ok = ok && facade->DrawText(5, 40, "Teardown", -1, 0, g, font, brush, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  ok = ok && facade->DrawText(5, 60, "Halo", -1, 150, g, font, brush, 1, 2, 0xFFFFFFFF, 1, 2, 2, 0x80000000,
-                              0, 0, 0, 0);
+  ok =
+      ok && facade->DrawText(5, 60, "Halo", -1, 150, g, font, brush, 1, 2, 0xFFFFFFFF, 1, 2, 2, 0x80000000, 0, 0, 0, 0);
   return ok;
 }
 

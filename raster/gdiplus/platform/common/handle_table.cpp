@@ -14,7 +14,7 @@ constexpr uint32_t kChunkBits = 12;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
 constexpr uint32_t kMaxChunks = 1u << 14;  // 64 M handles
 constexpr uint32_t kMaxSlots = kMaxChunks * kChunkSize;
-constexpr unsigned kIndexShift = 4;         // keeps handles 16-byte aligned
+constexpr unsigned kIndexShift = 4;  // keeps handles 16-byte aligned
 constexpr uint32_t kNoSlot = UINT32_MAX;
 // Fresh slots are handed to a shard this many at a time (a divisor of the
 // chunk size, so a batch never straddles two chunks).

@@ -3,9 +3,9 @@
 #ifndef QV_GDIPLUS_H
 #define QV_GDIPLUS_H
 
-#include "windows.h"
-#include "gdiplustypes.h"
-#include "gdiplusflat.h"
 #include "gdiplusclasses.h"
+#include "gdiplusflat.h"
+#include "gdiplustypes.h"
+#include "windows.h"
 
 #endif

@@ -50,15 +50,15 @@ class Color {
 };
 
 // Shared last-status rule of every record.
-#define QV_GDIPLUS_STATUS_MEMBERS                       \
-  Status GetLastStatus() const {                        \
-    Status s = lastResult;                              \
-    lastResult = Ok;                                    \
-    return s;                                           \
-  }                                                     \
-  Status SetStatus(Status s) const {                    \
-    if (s != Ok) lastResult = s;                        \
-    return s;                                           \
+#define QV_GDIPLUS_STATUS_MEMBERS    \
+  Status GetLastStatus() const {     \
+    Status s = lastResult;           \
+    lastResult = Ok;                 \
+    return s;                        \
+  }                                  \
+  Status SetStatus(Status s) const { \
+    if (s != Ok) lastResult = s;     \
+    return s;                        \
   }
 
 class Matrix : public GdiplusBase {
@@ -230,9 +230,7 @@ class Bitmap : public Image {
     return SetStatus(GdipBitmapLockBits(nativeBitmap(), rect, flags, format, data));
   }
   Status UnlockBits(BitmapData* data) { return SetStatus(GdipBitmapUnlockBits(nativeBitmap(), data)); }
-  Status SetResolution(REAL xdpi, REAL ydpi) {
-    return SetStatus(GdipBitmapSetResolution(nativeBitmap(), xdpi, ydpi));
-  }
+  Status SetResolution(REAL xdpi, REAL ydpi) { return SetStatus(GdipBitmapSetResolution(nativeBitmap(), xdpi, ydpi)); }
 };
 
 inline Image* Image::Clone() {
@@ -841,9 +839,7 @@ class GraphicsPath : public GdiplusBase {
   }
 
   Status AddLine(const PointF& a, const PointF& b) { return AddLine(a.X, a.Y, b.X, b.Y); }
-  Status AddLine(REAL x1, REAL y1, REAL x2, REAL y2) {
-    return SetStatus(GdipAddPathLine(nativePath, x1, y1, x2, y2));
-  }
+  Status AddLine(REAL x1, REAL y1, REAL x2, REAL y2) { return SetStatus(GdipAddPathLine(nativePath, x1, y1, x2, y2)); }
   Status AddLine(const Point& a, const Point& b) { return AddLine(a.X, a.Y, b.X, b.Y); }
   Status AddLine(INT x1, INT y1, INT x2, INT y2) { return SetStatus(GdipAddPathLineI(nativePath, x1, y1, x2, y2)); }
   Status AddLines(const PointF* points, INT count) { return SetStatus(GdipAddPathLine2(nativePath, points, count)); }
@@ -960,13 +956,13 @@ class Region : public GdiplusBase {
   Status MakeInfinite() { return SetStatus(GdipSetInfinite(nativeRegion)); }
   Status MakeEmpty() { return SetStatus(GdipSetEmpty(nativeRegion)); }
 
-#define QV_GDIPLUS_REGION_COMBINE(Name, Mode)                                                           \
-  Status Name(const RectF& rect) { return SetStatus(GdipCombineRegionRect(nativeRegion, &rect, Mode)); } \
-  Status Name(const Rect& rect) { return SetStatus(GdipCombineRegionRectI(nativeRegion, &rect, Mode)); } \
-  Status Name(const GraphicsPath* path) {                                                                \
-    return SetStatus(GdipCombineRegionPath(nativeRegion, path ? path->nativePath : nullptr, Mode));      \
-  }                                                                                                      \
-  Status Name(const Region* region) {                                                                    \
+#define QV_GDIPLUS_REGION_COMBINE(Name, Mode)                                                               \
+  Status Name(const RectF& rect) { return SetStatus(GdipCombineRegionRect(nativeRegion, &rect, Mode)); }    \
+  Status Name(const Rect& rect) { return SetStatus(GdipCombineRegionRectI(nativeRegion, &rect, Mode)); }    \
+  Status Name(const GraphicsPath* path) {                                                                   \
+    return SetStatus(GdipCombineRegionPath(nativeRegion, path ? path->nativePath : nullptr, Mode));         \
+  }                                                                                                         \
+  Status Name(const Region* region) {                                                                       \
     return SetStatus(GdipCombineRegionRegion(nativeRegion, region ? region->nativeRegion : nullptr, Mode)); \
   }
   QV_GDIPLUS_REGION_COMBINE(Intersect, CombineModeIntersect)
@@ -1037,8 +1033,8 @@ class ImageAttributes : public GdiplusBase {
     return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, TRUE, matrix, grayMatrix, flags));
   }
   Status ClearColorMatrix(ColorAdjustType type = ColorAdjustTypeDefault) {
-    return SetStatus(GdipSetImageAttributesColorMatrix(nativeImageAttr, type, FALSE, nullptr, nullptr,
-                                                       ColorMatrixFlagsDefault));
+    return SetStatus(
+        GdipSetImageAttributesColorMatrix(nativeImageAttr, type, FALSE, nullptr, nullptr, ColorMatrixFlagsDefault));
   }
   Status SetColorKey(const Color& colorLow, const Color& colorHigh, ColorAdjustType type = ColorAdjustTypeDefault) {
     return SetStatus(
@@ -1066,8 +1062,9 @@ inline TextureBrush::TextureBrush(Image* image, const RectF& r, const ImageAttri
 }
 inline TextureBrush::TextureBrush(Image* image, const Rect& r, const ImageAttributes* attributes) {
   GpTexture* b = nullptr;
-  lastResult = GdipCreateTextureIAI(image ? image->nativeImage : nullptr,
-                                    attributes ? attributes->nativeImageAttr : nullptr, r.X, r.Y, r.Width, r.Height, &b);
+  lastResult =
+      GdipCreateTextureIAI(image ? image->nativeImage : nullptr, attributes ? attributes->nativeImageAttr : nullptr,
+                           r.X, r.Y, r.Width, r.Height, &b);
   nativeBrush = b;
 }
 
@@ -1115,9 +1112,7 @@ class Graphics : public GdiplusBase {
     SetStatus(GdipGetCompositingMode(nativeGraphics, &m));
     return m;
   }
-  Status SetCompositingQuality(CompositingQuality q) {
-    return SetStatus(GdipSetCompositingQuality(nativeGraphics, q));
-  }
+  Status SetCompositingQuality(CompositingQuality q) { return SetStatus(GdipSetCompositingQuality(nativeGraphics, q)); }
   CompositingQuality GetCompositingQuality() const {
     CompositingQuality q = CompositingQualityInvalid;
     SetStatus(GdipGetCompositingQuality(nativeGraphics, &q));
@@ -1366,21 +1361,20 @@ class Graphics : public GdiplusBase {
   Status DrawImage(Image* image, const Point* points, INT count, INT srcx, INT srcy, INT srcwidth, INT srcheight,
                    Unit srcUnit, const ImageAttributes* attributes = nullptr, DrawImageAbort callback = nullptr,
                    void* callbackData = nullptr) {
-    return SetStatus(GdipDrawImagePointsRectI(nativeGraphics, nativeImageOf(image), points, count, srcx, srcy,
-                                              srcwidth, srcheight, srcUnit, nativeAttributesOf(attributes), callback,
+    return SetStatus(GdipDrawImagePointsRectI(nativeGraphics, nativeImageOf(image), points, count, srcx, srcy, srcwidth,
+                                              srcheight, srcUnit, nativeAttributesOf(attributes), callback,
                                               callbackData));
   }
-  Status DrawImage(Image* image, const PointF* points, INT count, REAL srcx, REAL srcy, REAL srcwidth,
-                   REAL srcheight, Unit srcUnit, const ImageAttributes* attributes = nullptr,
-                   DrawImageAbort callback = nullptr, void* callbackData = nullptr) {
-    return SetStatus(GdipDrawImagePointsRect(nativeGraphics, nativeImageOf(image), points, count, srcx, srcy,
-                                             srcwidth, srcheight, srcUnit, nativeAttributesOf(attributes), callback,
+  Status DrawImage(Image* image, const PointF* points, INT count, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
+                   Unit srcUnit, const ImageAttributes* attributes = nullptr, DrawImageAbort callback = nullptr,
+                   void* callbackData = nullptr) {
+    return SetStatus(GdipDrawImagePointsRect(nativeGraphics, nativeImageOf(image), points, count, srcx, srcy, srcwidth,
+                                             srcheight, srcUnit, nativeAttributesOf(attributes), callback,
                                              callbackData));
   }
   // Unscaled at (x, y); refused under any transform but a translation.
   Status DrawCachedBitmap(CachedBitmap* cached, INT x, INT y) {
-    return SetStatus(
-        GdipDrawCachedBitmap(nativeGraphics, cached ? cached->nativeCachedBitmap : nullptr, x, y));
+    return SetStatus(GdipDrawCachedBitmap(nativeGraphics, cached ? cached->nativeCachedBitmap : nullptr, x, y));
   }
   static GpImage* nativeImageOf(const Image* i) { return i ? i->nativeImage : nullptr; }
   static GpImageAttributes* nativeAttributesOf(const ImageAttributes* a) { return a ? a->nativeImageAttr : nullptr; }
@@ -1404,9 +1398,9 @@ class Graphics : public GdiplusBase {
   Status MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
                        const StringFormat* stringFormat, RectF* boundingBox, INT* codepointsFitted = nullptr,
                        INT* linesFilled = nullptr) const {
-    return SetStatus(GdipMeasureString(nativeGraphics, string, length, font ? font->nativeFont : nullptr,
-                                       &layoutRect, stringFormat ? stringFormat->nativeFormat : nullptr,
-                                       boundingBox, codepointsFitted, linesFilled));
+    return SetStatus(GdipMeasureString(nativeGraphics, string, length, font ? font->nativeFont : nullptr, &layoutRect,
+                                       stringFormat ? stringFormat->nativeFormat : nullptr, boundingBox,
+                                       codepointsFitted, linesFilled));
   }
   Status MeasureString(const WCHAR* string, INT length, const Font* font, const PointF& origin,
                        const StringFormat* stringFormat, RectF* boundingBox) const {

@@ -50,8 +50,7 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipTransformPointsI(GpGraphics* graphics, GpCoo
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetCompositingMode(GpGraphics* graphics, Gdiplus::CompositingMode mode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetCompositingMode(GpGraphics* graphics, Gdiplus::CompositingMode* mode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetCompositingQuality(GpGraphics* graphics, Gdiplus::CompositingQuality quality);
-QV_GDIP_API GpStatus WINGDIPAPI GdipGetCompositingQuality(GpGraphics* graphics,
-                                                          Gdiplus::CompositingQuality* quality);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetCompositingQuality(GpGraphics* graphics, Gdiplus::CompositingQuality* quality);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetSmoothingMode(GpGraphics* graphics, Gdiplus::SmoothingMode mode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetSmoothingMode(GpGraphics* graphics, Gdiplus::SmoothingMode* mode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipSetTextRenderingHint(GpGraphics* graphics, Gdiplus::TextRenderingHint mode);
@@ -91,12 +90,11 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipCreateMatrix2(REAL m11, REAL m12, REAL m21, 
                                                   GpMatrix** matrix);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCloneMatrix(GpMatrix* matrix, GpMatrix** cloneMatrix);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDeleteMatrix(GpMatrix* matrix);
-QV_GDIP_API GpStatus WINGDIPAPI GdipSetMatrixElements(GpMatrix* matrix, REAL m11, REAL m12, REAL m21, REAL m22,
-                                                      REAL dx, REAL dy);
+QV_GDIP_API GpStatus WINGDIPAPI GdipSetMatrixElements(GpMatrix* matrix, REAL m11, REAL m12, REAL m21, REAL m22, REAL dx,
+                                                      REAL dy);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetMatrixElements(GDIPCONST GpMatrix* matrix, REAL* matrixOut);
 QV_GDIP_API GpStatus WINGDIPAPI GdipMultiplyMatrix(GpMatrix* matrix, GpMatrix* matrix2, GpMatrixOrder order);
-QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateMatrix(GpMatrix* matrix, REAL offsetX, REAL offsetY,
-                                                    GpMatrixOrder order);
+QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateMatrix(GpMatrix* matrix, REAL offsetX, REAL offsetY, GpMatrixOrder order);
 QV_GDIP_API GpStatus WINGDIPAPI GdipScaleMatrix(GpMatrix* matrix, REAL scaleX, REAL scaleY, GpMatrixOrder order);
 QV_GDIP_API GpStatus WINGDIPAPI GdipRotateMatrix(GpMatrix* matrix, REAL angle, GpMatrixOrder order);
 QV_GDIP_API GpStatus WINGDIPAPI GdipInvertMatrix(GpMatrix* matrix);
@@ -107,8 +105,7 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipIsMatrixInvertible(GDIPCONST GpMatrix* matri
 
 // Images and bitmaps.
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateBitmapFromScan0(INT width, INT height, INT stride,
-                                                          Gdiplus::PixelFormat format, BYTE* scan0,
-                                                          GpBitmap** bitmap);
+                                                          Gdiplus::PixelFormat format, BYTE* scan0, GpBitmap** bitmap);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDisposeImage(GpImage* image);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetImageType(GpImage* image, Gdiplus::ImageType* type);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetImageWidth(GpImage* image, UINT* width);
@@ -129,12 +126,10 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::
 // follows the metafile convention: application name, NUL, picture name,
 // NUL, NUL (it ends at its first pair of NULs).
 QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafile(HDC referenceHdc, Gdiplus::EmfType type,
-                                                   GDIPCONST GpRectF* frameRect,
-                                                   Gdiplus::MetafileFrameUnit frameUnit,
+                                                   GDIPCONST GpRectF* frameRect, Gdiplus::MetafileFrameUnit frameUnit,
                                                    GDIPCONST WCHAR* description, GpMetafile** metafile);
 QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileI(HDC referenceHdc, Gdiplus::EmfType type,
-                                                    GDIPCONST GpRect* frameRect,
-                                                    Gdiplus::MetafileFrameUnit frameUnit,
+                                                    GDIPCONST GpRect* frameRect, Gdiplus::MetafileFrameUnit frameUnit,
                                                     GDIPCONST WCHAR* description, GpMetafile** metafile);
 QV_GDIP_API GpStatus WINGDIPAPI GdipRecordMetafileFileName(GDIPCONST WCHAR* fileName, HDC referenceHdc,
                                                            Gdiplus::EmfType type, GDIPCONST GpRectF* frameRect,
@@ -181,8 +176,8 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipEnumerateMetafileDestPointI(GpGraphics* grap
                                                                 void* callbackData,
                                                                 GDIPCONST GpImageAttributes* imageAttributes);
 QV_GDIP_API GpStatus WINGDIPAPI GdipPlayMetafileRecord(GDIPCONST GpMetafile* metafile,
-                                                       Gdiplus::EmfPlusRecordType recordType, UINT flags,
-                                                       UINT dataSize, GDIPCONST BYTE* data);
+                                                       Gdiplus::EmfPlusRecordType recordType, UINT flags, UINT dataSize,
+                                                       GDIPCONST BYTE* data);
 
 // Image attributes, image drawing and cached bitmaps.
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateImageAttributes(GpImageAttributes** imageattr);
@@ -212,10 +207,10 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageRect(GpGraphics* graphics, GpImage*
                                                   REAL height);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width,
                                                    INT height);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePoints(GpGraphics* graphics, GpImage* image,
-                                                    GDIPCONST GpPointF* dstpoints, INT count);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePointsI(GpGraphics* graphics, GpImage* image,
-                                                     GDIPCONST GpPoint* dstpoints, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePoints(GpGraphics* graphics, GpImage* image, GDIPCONST GpPointF* dstpoints,
+                                                    INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePointsI(GpGraphics* graphics, GpImage* image, GDIPCONST GpPoint* dstpoints,
+                                                     INT count);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, REAL dsty,
                                                       REAL dstwidth, REAL dstheight, REAL srcx, REAL srcy,
                                                       REAL srcwidth, REAL srcheight, GpUnit srcUnit,
@@ -238,8 +233,7 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipDrawImagePointsRectI(GpGraphics* graphics, G
                                                          Gdiplus::DrawImageAbort callback, void* callbackData);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreateCachedBitmap(GpBitmap* bitmap, GpGraphics* graphics,
                                                        GpCachedBitmap** cachedBitmap);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cachedBitmap, INT x,
-                                                     INT y);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawCachedBitmap(GpGraphics* graphics, GpCachedBitmap* cachedBitmap, INT x, INT y);
 
 // Pens.
 QV_GDIP_API GpStatus WINGDIPAPI GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen);
@@ -303,8 +297,7 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipGetTextureTransform(GpTexture* brush, GpMatr
 QV_GDIP_API GpStatus WINGDIPAPI GdipResetTextureTransform(GpTexture* brush);
 QV_GDIP_API GpStatus WINGDIPAPI GdipMultiplyTextureTransform(GpTexture* brush, GDIPCONST GpMatrix* matrix,
                                                              GpMatrixOrder order);
-QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy,
-                                                              GpMatrixOrder order);
+QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateTextureTransform(GpTexture* brush, REAL dx, REAL dy, GpMatrixOrder order);
 QV_GDIP_API GpStatus WINGDIPAPI GdipScaleTextureTransform(GpTexture* brush, REAL sx, REAL sy, GpMatrixOrder order);
 QV_GDIP_API GpStatus WINGDIPAPI GdipRotateTextureTransform(GpTexture* brush, REAL angle, GpMatrixOrder order);
 
@@ -327,29 +320,26 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipFillEllipseI(GpGraphics* graphics, GpBrush* 
                                                  INT height);
 QV_GDIP_API GpStatus WINGDIPAPI GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
                                             REAL height, REAL startAngle, REAL sweepAngle);
-QV_GDIP_API GpStatus WINGDIPAPI GdipFillPieI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
-                                             INT height, REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipFillPieI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height,
+                                             REAL startAngle, REAL sweepAngle);
 QV_GDIP_API GpStatus WINGDIPAPI GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLines(GpGraphics* graphics, GpPen* pen, GDIPCONST GpPointF* points,
-                                              INT count);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, GDIPCONST GpPoint* points,
-                                               INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLines(GpGraphics* graphics, GpPen* pen, GDIPCONST GpPointF* points, INT count);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, GDIPCONST GpPoint* points, INT count);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
                                                   REAL height);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width,
                                                    INT height);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
                                                 REAL height);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width,
-                                                 INT height);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
-                                            REAL height, REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
+                                            REAL startAngle, REAL sweepAngle);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
                                              REAL startAngle, REAL sweepAngle);
-QV_GDIP_API GpStatus WINGDIPAPI GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width,
-                                            REAL height, REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
+                                            REAL startAngle, REAL sweepAngle);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawPieI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
                                              REAL startAngle, REAL sweepAngle);
 QV_GDIP_API GpStatus WINGDIPAPI GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
@@ -364,10 +354,10 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLine(GpPath* path, REAL x1, REAL y1, 
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLineI(GpPath* path, INT x1, INT y1, INT x2, INT y2);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLine2(GpPath* path, GDIPCONST GpPointF* points, INT count);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathLine2I(GpPath* path, GDIPCONST GpPoint* points, INT count);
-QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3,
-                                                  REAL y3, REAL x4, REAL y4);
-QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3,
-                                                   INT x4, INT y4);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, REAL y2, REAL x3, REAL y3,
+                                                  REAL x4, REAL y4);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4,
+                                                   INT y4);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBeziers(GpPath* path, GDIPCONST GpPointF* points, INT count);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathBeziersI(GpPath* path, GDIPCONST GpPoint* points, INT count);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPolygon(GpPath* path, GDIPCONST GpPointF* points, INT count);
@@ -376,12 +366,12 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathRectangle(GpPath* path, REAL x, REAL 
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathRectangleI(GpPath* path, INT x, INT y, INT width, INT height);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathEllipse(GpPath* path, REAL x, REAL y, REAL width, REAL height);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathEllipseI(GpPath* path, INT x, INT y, INT width, INT height);
-QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height,
-                                               REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathArc(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                                               REAL sweepAngle);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathArcI(GpPath* path, INT x, INT y, INT width, INT height, REAL startAngle,
                                                 REAL sweepAngle);
-QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPie(GpPath* path, REAL x, REAL y, REAL width, REAL height,
-                                               REAL startAngle, REAL sweepAngle);
+QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPie(GpPath* path, REAL x, REAL y, REAL width, REAL height, REAL startAngle,
+                                               REAL sweepAngle);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathPieI(GpPath* path, INT x, INT y, INT width, INT height, REAL startAngle,
                                                 REAL sweepAngle);
 QV_GDIP_API GpStatus WINGDIPAPI GdipStartPathFigure(GpPath* path);
@@ -407,8 +397,7 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionRect(GpRegion* region, GDIPCONS
                                                       Gdiplus::CombineMode combineMode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionRectI(GpRegion* region, GDIPCONST GpRect* rect,
                                                        Gdiplus::CombineMode combineMode);
-QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionPath(GpRegion* region, GpPath* path,
-                                                      Gdiplus::CombineMode combineMode);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionPath(GpRegion* region, GpPath* path, Gdiplus::CombineMode combineMode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCombineRegionRegion(GpRegion* region, GpRegion* region2,
                                                         Gdiplus::CombineMode combineMode);
 QV_GDIP_API GpStatus WINGDIPAPI GdipTranslateRegion(GpRegion* region, REAL dx, REAL dy);
@@ -434,8 +423,7 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipGetGenericFontFamilySerif(GpFontFamily** nat
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetGenericFontFamilyMonospace(GpFontFamily** nativeFamily);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetFamilyName(GDIPCONST GpFontFamily* family, WCHAR name[LF_FACESIZE],
                                                   LANGID language);
-QV_GDIP_API GpStatus WINGDIPAPI GdipIsStyleAvailable(GDIPCONST GpFontFamily* family, INT style,
-                                                     BOOL* isStyleAvailable);
+QV_GDIP_API GpStatus WINGDIPAPI GdipIsStyleAvailable(GDIPCONST GpFontFamily* family, INT style, BOOL* isStyleAvailable);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetEmHeight(GDIPCONST GpFontFamily* family, INT style, UINT16* EmHeight);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetCellAscent(GDIPCONST GpFontFamily* family, INT style, UINT16* CellAscent);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetCellDescent(GDIPCONST GpFontFamily* family, INT style, UINT16* CellDescent);
@@ -448,11 +436,9 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontSize(GpFont* font, REAL* size);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontUnit(GpFont* font, Gdiplus::Unit* unit);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontStyle(GpFont* font, INT* style);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetFamily(GpFont* font, GpFontFamily** family);
-QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontHeight(GDIPCONST GpFont* font, GDIPCONST GpGraphics* graphics,
-                                                  REAL* height);
+QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontHeight(GDIPCONST GpFont* font, GDIPCONST GpGraphics* graphics, REAL* height);
 QV_GDIP_API GpStatus WINGDIPAPI GdipGetFontHeightGivenDPI(GDIPCONST GpFont* font, REAL dpi, REAL* height);
-QV_GDIP_API GpStatus WINGDIPAPI GdipCreateStringFormat(INT formatAttributes, LANGID language,
-                                                       GpStringFormat** format);
+QV_GDIP_API GpStatus WINGDIPAPI GdipCreateStringFormat(INT formatAttributes, LANGID language, GpStringFormat** format);
 QV_GDIP_API GpStatus WINGDIPAPI GdipStringFormatGetGenericDefault(GpStringFormat** format);
 QV_GDIP_API GpStatus WINGDIPAPI GdipStringFormatGetGenericTypographic(GpStringFormat** format);
 QV_GDIP_API GpStatus WINGDIPAPI GdipCloneStringFormat(GDIPCONST GpStringFormat* format, GpStringFormat** newFormat);
@@ -469,9 +455,8 @@ QV_GDIP_API GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST W
                                                GDIPCONST GpStringFormat* stringFormat, GDIPCONST GpBrush* brush);
 QV_GDIP_API GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* string, INT length,
                                                   GDIPCONST GpFont* font, GDIPCONST Gdiplus::RectF* layoutRect,
-                                                  GDIPCONST GpStringFormat* stringFormat,
-                                                  Gdiplus::RectF* boundingBox, INT* codepointsFitted,
-                                                  INT* linesFilled);
+                                                  GDIPCONST GpStringFormat* stringFormat, Gdiplus::RectF* boundingBox,
+                                                  INT* codepointsFitted, INT* linesFilled);
 QV_GDIP_API GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT length,
                                                   GDIPCONST GpFontFamily* family, INT style, REAL emSize,
                                                   GDIPCONST Gdiplus::RectF* layoutRect,
@@ -497,302 +482,296 @@ namespace Gdiplus {
 using ::GdiplusShutdown;
 using ::GdiplusStartup;
 namespace DllExports {
-using ::GdiplusStartup;
-using ::GdiplusShutdown;
+using ::GdipAddPathArc;
+using ::GdipAddPathArcI;
+using ::GdipAddPathBezier;
+using ::GdipAddPathBezierI;
+using ::GdipAddPathBeziers;
+using ::GdipAddPathBeziersI;
+using ::GdipAddPathEllipse;
+using ::GdipAddPathEllipseI;
+using ::GdipAddPathLine;
+using ::GdipAddPathLine2;
+using ::GdipAddPathLine2I;
+using ::GdipAddPathLineI;
+using ::GdipAddPathPie;
+using ::GdipAddPathPieI;
+using ::GdipAddPathPolygon;
+using ::GdipAddPathPolygonI;
+using ::GdipAddPathRectangle;
+using ::GdipAddPathRectangleI;
+using ::GdipAddPathString;
 using ::GdipAlloc;
-using ::GdipFree;
+using ::GdipBitmapGetPixel;
+using ::GdipBitmapLockBits;
+using ::GdipBitmapSetPixel;
+using ::GdipBitmapSetResolution;
+using ::GdipBitmapUnlockBits;
+using ::GdipCloneBitmapAreaI;
+using ::GdipCloneBrush;
+using ::GdipCloneFont;
+using ::GdipCloneFontFamily;
+using ::GdipCloneImage;
+using ::GdipCloneImageAttributes;
+using ::GdipCloneMatrix;
+using ::GdipClonePath;
+using ::GdipClonePen;
+using ::GdipCloneRegion;
+using ::GdipCloneStringFormat;
+using ::GdipClosePathFigure;
+using ::GdipCombineRegionPath;
+using ::GdipCombineRegionRect;
+using ::GdipCombineRegionRectI;
+using ::GdipCombineRegionRegion;
+using ::GdipCreateBitmapFromHBITMAP;
+using ::GdipCreateBitmapFromScan0;
+using ::GdipCreateCachedBitmap;
+using ::GdipCreateFont;
+using ::GdipCreateFontFamilyFromName;
+using ::GdipCreateFontFromLogfontA;
 using ::GdipCreateFromHDC;
 using ::GdipCreateFromHDC2;
-using ::GdipGetImageGraphicsContext;
-using ::GdipDeleteGraphics;
-using ::GdipFlush;
-using ::GdipGetDC;
-using ::GdipReleaseDC;
-using ::GdipGetDpiX;
-using ::GdipGetDpiY;
-using ::GdipSetPageUnit;
-using ::GdipGetPageUnit;
-using ::GdipSetPageScale;
-using ::GdipGetPageScale;
-using ::GdipSetWorldTransform;
-using ::GdipGetWorldTransform;
-using ::GdipResetWorldTransform;
-using ::GdipMultiplyWorldTransform;
-using ::GdipTranslateWorldTransform;
-using ::GdipScaleWorldTransform;
-using ::GdipRotateWorldTransform;
-using ::GdipTransformPoints;
-using ::GdipTransformPointsI;
-using ::GdipSetCompositingMode;
-using ::GdipGetCompositingMode;
-using ::GdipSetCompositingQuality;
-using ::GdipGetCompositingQuality;
-using ::GdipSetSmoothingMode;
-using ::GdipGetSmoothingMode;
-using ::GdipSetTextRenderingHint;
-using ::GdipGetTextRenderingHint;
-using ::GdipSetTextContrast;
-using ::GdipGetTextContrast;
-using ::GdipSetInterpolationMode;
-using ::GdipGetInterpolationMode;
-using ::GdipSetPixelOffsetMode;
-using ::GdipGetPixelOffsetMode;
-using ::GdipSetRenderingOrigin;
-using ::GdipGetRenderingOrigin;
-using ::GdipSaveGraphics;
-using ::GdipRestoreGraphics;
-using ::GdipSetClipHrgn;
-using ::GdipResetClip;
-using ::GdipIsClipEmpty;
-using ::GdipSetClipGraphics;
-using ::GdipSetClipRect;
-using ::GdipSetClipRectI;
-using ::GdipSetClipPath;
-using ::GdipSetClipRegion;
-using ::GdipTranslateClip;
-using ::GdipTranslateClipI;
-using ::GdipGetClip;
-using ::GdipGetClipBounds;
-using ::GdipGetClipBoundsI;
-using ::GdipGraphicsClear;
+using ::GdipCreateHatchBrush;
+using ::GdipCreateImageAttributes;
 using ::GdipCreateMatrix;
 using ::GdipCreateMatrix2;
-using ::GdipCloneMatrix;
-using ::GdipDeleteMatrix;
-using ::GdipSetMatrixElements;
-using ::GdipGetMatrixElements;
-using ::GdipMultiplyMatrix;
-using ::GdipTranslateMatrix;
-using ::GdipScaleMatrix;
-using ::GdipRotateMatrix;
-using ::GdipInvertMatrix;
-using ::GdipTransformMatrixPoints;
-using ::GdipTransformMatrixPointsI;
-using ::GdipIsMatrixIdentity;
-using ::GdipIsMatrixInvertible;
-using ::GdipCreateBitmapFromScan0;
-using ::GdipDisposeImage;
-using ::GdipGetImageType;
-using ::GdipGetImageWidth;
-using ::GdipGetImageHeight;
-using ::GdipGetImagePixelFormat;
-using ::GdipGetImageHorizontalResolution;
-using ::GdipGetImageVerticalResolution;
-using ::GdipBitmapSetResolution;
-using ::GdipBitmapGetPixel;
-using ::GdipBitmapSetPixel;
-using ::GdipBitmapLockBits;
-using ::GdipBitmapUnlockBits;
-using ::GdipRecordMetafile;
-using ::GdipRecordMetafileI;
-using ::GdipRecordMetafileFileName;
-using ::GdipRecordMetafileFileNameI;
-using ::GdipGetMetafileHeaderFromMetafile;
-using ::GdipGetHemfFromMetafile;
-using ::GdipCreateImageAttributes;
-using ::GdipCloneImageAttributes;
-using ::GdipResetImageAttributes;
-using ::GdipSetImageAttributesRemapTable;
-using ::GdipSetImageAttributesColorMatrix;
-using ::GdipSetImageAttributesColorKeys;
-using ::GdipSetImageAttributesWrapMode;
-using ::GdipCreateBitmapFromHBITMAP;
-using ::GdipCloneBitmapAreaI;
-using ::GdipCloneImage;
-using ::GdipDrawImage;
-using ::GdipDrawImageI;
-using ::GdipDrawImageRect;
-using ::GdipDrawImageRectI;
-using ::GdipDrawImagePoints;
-using ::GdipDrawImagePointsI;
-using ::GdipDrawImageRectRect;
-using ::GdipDrawImageRectRectI;
-using ::GdipDrawImagePointsRect;
-using ::GdipDrawImagePointsRectI;
-using ::GdipCreateCachedBitmap;
-using ::GdipDrawCachedBitmap;
+using ::GdipCreateMetafileFromEmf;
+using ::GdipCreateMetafileFromFile;
+using ::GdipCreatePath;
 using ::GdipCreatePen1;
-using ::GdipClonePen;
-using ::GdipSetPenWidth;
-using ::GdipGetPenWidth;
-using ::GdipSetPenUnit;
-using ::GdipGetPenUnit;
-using ::GdipSetPenColor;
-using ::GdipGetPenColor;
-using ::GdipSetPenLineCap197819;
-using ::GdipSetPenStartCap;
-using ::GdipSetPenEndCap;
-using ::GdipSetPenDashCap197819;
-using ::GdipGetPenStartCap;
-using ::GdipGetPenEndCap;
-using ::GdipGetPenDashCap197819;
-using ::GdipSetPenDashStyle;
-using ::GdipGetPenDashStyle;
-using ::GdipSetPenDashOffset;
-using ::GdipGetPenDashOffset;
-using ::GdipGetPenDashCount;
-using ::GdipSetPenDashArray;
-using ::GdipGetPenDashArray;
-using ::GdipSetPenLineJoin;
-using ::GdipGetPenLineJoin;
-using ::GdipSetPenMiterLimit;
-using ::GdipGetPenMiterLimit;
+using ::GdipCreateRegion;
+using ::GdipCreateRegionHrgn;
+using ::GdipCreateRegionPath;
+using ::GdipCreateRegionRect;
+using ::GdipCreateRegionRectI;
 using ::GdipCreateSolidFill;
-using ::GdipGetSolidFillColor;
-using ::GdipSetSolidFillColor;
-using ::GdipGetBrushType;
-using ::GdipCloneBrush;
-using ::GdipCreateHatchBrush;
-using ::GdipGetHatchStyle;
-using ::GdipGetHatchForegroundColor;
-using ::GdipGetHatchBackgroundColor;
+using ::GdipCreateStringFormat;
 using ::GdipCreateTexture;
 using ::GdipCreateTexture2;
 using ::GdipCreateTexture2I;
 using ::GdipCreateTextureIA;
 using ::GdipCreateTextureIAI;
-using ::GdipGetTextureImage;
-using ::GdipSetTextureWrapMode;
-using ::GdipGetTextureWrapMode;
-using ::GdipSetTextureTransform;
-using ::GdipGetTextureTransform;
-using ::GdipResetTextureTransform;
-using ::GdipMultiplyTextureTransform;
-using ::GdipTranslateTextureTransform;
-using ::GdipScaleTextureTransform;
-using ::GdipRotateTextureTransform;
-using ::GdipFillRectangle;
-using ::GdipFillRectangleI;
-using ::GdipFillRectangles;
-using ::GdipFillRectanglesI;
-using ::GdipFillPolygon;
-using ::GdipFillPolygonI;
-using ::GdipFillEllipse;
-using ::GdipFillEllipseI;
-using ::GdipFillPie;
-using ::GdipFillPieI;
-using ::GdipFillPath;
+using ::GdipDeleteBrush;
+using ::GdipDeleteCachedBitmap;
+using ::GdipDeleteFont;
+using ::GdipDeleteFontFamily;
+using ::GdipDeleteGraphics;
+using ::GdipDeleteMatrix;
+using ::GdipDeletePath;
+using ::GdipDeletePen;
+using ::GdipDeleteRegion;
+using ::GdipDeleteStringFormat;
+using ::GdipDisposeImage;
+using ::GdipDisposeImageAttributes;
+using ::GdipDrawArc;
+using ::GdipDrawArcI;
+using ::GdipDrawCachedBitmap;
+using ::GdipDrawEllipse;
+using ::GdipDrawEllipseI;
+using ::GdipDrawImage;
+using ::GdipDrawImageI;
+using ::GdipDrawImagePoints;
+using ::GdipDrawImagePointsI;
+using ::GdipDrawImagePointsRect;
+using ::GdipDrawImagePointsRectI;
+using ::GdipDrawImageRect;
+using ::GdipDrawImageRectI;
+using ::GdipDrawImageRectRect;
+using ::GdipDrawImageRectRectI;
 using ::GdipDrawLine;
 using ::GdipDrawLineI;
 using ::GdipDrawLines;
 using ::GdipDrawLinesI;
-using ::GdipDrawRectangle;
-using ::GdipDrawRectangleI;
-using ::GdipDrawEllipse;
-using ::GdipDrawEllipseI;
-using ::GdipDrawArc;
-using ::GdipDrawArcI;
+using ::GdipDrawPath;
 using ::GdipDrawPie;
 using ::GdipDrawPieI;
-using ::GdipDrawPath;
-using ::GdipCreatePath;
-using ::GdipClonePath;
-using ::GdipResetPath;
-using ::GdipSetPathFillMode;
+using ::GdipDrawRectangle;
+using ::GdipDrawRectangleI;
+using ::GdipDrawString;
+using ::GdipEnumerateMetafileDestPoint;
+using ::GdipEnumerateMetafileDestPointI;
+using ::GdipEnumerateMetafileDestRect;
+using ::GdipEnumerateMetafileDestRectI;
+using ::GdipFillEllipse;
+using ::GdipFillEllipseI;
+using ::GdipFillPath;
+using ::GdipFillPie;
+using ::GdipFillPieI;
+using ::GdipFillPolygon;
+using ::GdipFillPolygonI;
+using ::GdipFillRectangle;
+using ::GdipFillRectangleI;
+using ::GdipFillRectangles;
+using ::GdipFillRectanglesI;
+using ::GdipFlush;
+using ::GdipFree;
+using ::GdipGetBrushType;
+using ::GdipGetCellAscent;
+using ::GdipGetCellDescent;
+using ::GdipGetClip;
+using ::GdipGetClipBounds;
+using ::GdipGetClipBoundsI;
+using ::GdipGetCompositingMode;
+using ::GdipGetCompositingQuality;
+using ::GdipGetDC;
+using ::GdipGetDpiX;
+using ::GdipGetDpiY;
+using ::GdipGetEmHeight;
+using ::GdipGetFamily;
+using ::GdipGetFamilyName;
+using ::GdipGetFontHeight;
+using ::GdipGetFontHeightGivenDPI;
+using ::GdipGetFontSize;
+using ::GdipGetFontStyle;
+using ::GdipGetFontUnit;
+using ::GdipGetGenericFontFamilyMonospace;
+using ::GdipGetGenericFontFamilySansSerif;
+using ::GdipGetGenericFontFamilySerif;
+using ::GdipGetHatchBackgroundColor;
+using ::GdipGetHatchForegroundColor;
+using ::GdipGetHatchStyle;
+using ::GdipGetHemfFromMetafile;
+using ::GdipGetImageBounds;
+using ::GdipGetImageGraphicsContext;
+using ::GdipGetImageHeight;
+using ::GdipGetImageHorizontalResolution;
+using ::GdipGetImagePixelFormat;
+using ::GdipGetImageType;
+using ::GdipGetImageVerticalResolution;
+using ::GdipGetImageWidth;
+using ::GdipGetInterpolationMode;
+using ::GdipGetLineSpacing;
+using ::GdipGetMatrixElements;
+using ::GdipGetMetafileHeaderFromFile;
+using ::GdipGetMetafileHeaderFromMetafile;
+using ::GdipGetPageScale;
+using ::GdipGetPageUnit;
 using ::GdipGetPathFillMode;
-using ::GdipAddPathLine;
-using ::GdipAddPathLineI;
-using ::GdipAddPathLine2;
-using ::GdipAddPathLine2I;
-using ::GdipAddPathBezier;
-using ::GdipAddPathBezierI;
-using ::GdipAddPathBeziers;
-using ::GdipAddPathBeziersI;
-using ::GdipAddPathPolygon;
-using ::GdipAddPathPolygonI;
-using ::GdipAddPathRectangle;
-using ::GdipAddPathRectangleI;
-using ::GdipAddPathEllipse;
-using ::GdipAddPathEllipseI;
-using ::GdipAddPathArc;
-using ::GdipAddPathArcI;
-using ::GdipAddPathPie;
-using ::GdipAddPathPieI;
-using ::GdipStartPathFigure;
-using ::GdipClosePathFigure;
-using ::GdipGetPointCount;
 using ::GdipGetPathPoints;
 using ::GdipGetPathTypes;
 using ::GdipGetPathWorldBounds;
-using ::GdipWidenPath;
-using ::GdipCreateRegion;
-using ::GdipCreateRegionRect;
-using ::GdipCreateRegionRectI;
-using ::GdipCreateRegionPath;
-using ::GdipCreateRegionHrgn;
-using ::GdipCloneRegion;
-using ::GdipSetInfinite;
-using ::GdipSetEmpty;
-using ::GdipCombineRegionRect;
-using ::GdipCombineRegionRectI;
-using ::GdipCombineRegionPath;
-using ::GdipCombineRegionRegion;
-using ::GdipTranslateRegion;
-using ::GdipTranslateRegionI;
+using ::GdipGetPenColor;
+using ::GdipGetPenDashArray;
+using ::GdipGetPenDashCap197819;
+using ::GdipGetPenDashCount;
+using ::GdipGetPenDashOffset;
+using ::GdipGetPenDashStyle;
+using ::GdipGetPenEndCap;
+using ::GdipGetPenLineJoin;
+using ::GdipGetPenMiterLimit;
+using ::GdipGetPenStartCap;
+using ::GdipGetPenUnit;
+using ::GdipGetPenWidth;
+using ::GdipGetPixelOffsetMode;
+using ::GdipGetPointCount;
 using ::GdipGetRegionBounds;
 using ::GdipGetRegionBoundsI;
 using ::GdipGetRegionHRgn;
+using ::GdipGetRenderingOrigin;
+using ::GdipGetSmoothingMode;
+using ::GdipGetSolidFillColor;
+using ::GdipGetStringFormatAlign;
+using ::GdipGetStringFormatFlags;
+using ::GdipGetStringFormatLineAlign;
+using ::GdipGetTextContrast;
+using ::GdipGetTextRenderingHint;
+using ::GdipGetTextureImage;
+using ::GdipGetTextureTransform;
+using ::GdipGetTextureWrapMode;
+using ::GdipGetWorldTransform;
+using ::GdipGraphicsClear;
+using ::GdipInvertMatrix;
+using ::GdipIsClipEmpty;
 using ::GdipIsEmptyRegion;
 using ::GdipIsInfiniteRegion;
+using ::GdipIsMatrixIdentity;
+using ::GdipIsMatrixInvertible;
+using ::GdipIsStyleAvailable;
 using ::GdipIsVisibleRegionPoint;
 using ::GdipIsVisibleRegionPointI;
-using ::GdipCreateFontFamilyFromName;
-using ::GdipCloneFontFamily;
-using ::GdipGetGenericFontFamilySansSerif;
-using ::GdipGetGenericFontFamilySerif;
-using ::GdipGetGenericFontFamilyMonospace;
-using ::GdipGetFamilyName;
-using ::GdipIsStyleAvailable;
-using ::GdipGetEmHeight;
-using ::GdipGetCellAscent;
-using ::GdipGetCellDescent;
-using ::GdipGetLineSpacing;
-using ::GdipCreateFont;
-using ::GdipCreateFontFromLogfontA;
-using ::GdipCloneFont;
-using ::GdipGetFontSize;
-using ::GdipGetFontUnit;
-using ::GdipGetFontStyle;
-using ::GdipGetFamily;
-using ::GdipGetFontHeight;
-using ::GdipGetFontHeightGivenDPI;
-using ::GdipCreateStringFormat;
-using ::GdipStringFormatGetGenericDefault;
-using ::GdipStringFormatGetGenericTypographic;
-using ::GdipCloneStringFormat;
-using ::GdipSetStringFormatAlign;
-using ::GdipGetStringFormatAlign;
-using ::GdipSetStringFormatLineAlign;
-using ::GdipGetStringFormatLineAlign;
-using ::GdipSetStringFormatFlags;
-using ::GdipGetStringFormatFlags;
-using ::GdipDrawString;
+using ::GdiplusShutdown;
+using ::GdiplusStartup;
 using ::GdipMeasureString;
-using ::GdipAddPathString;
-using ::GdipDeletePen;
-using ::GdipDeleteBrush;
-using ::GdipDeleteFont;
-using ::GdipDeleteFontFamily;
-using ::GdipDeletePath;
-using ::GdipDeleteRegion;
-using ::GdipDeleteStringFormat;
-using ::GdipDisposeImageAttributes;
-using ::GdipDeleteCachedBitmap;
+using ::GdipMultiplyMatrix;
+using ::GdipMultiplyTextureTransform;
+using ::GdipMultiplyWorldTransform;
+using ::GdipPlayMetafileRecord;
 using ::GdipRecordMetafile;
-using ::GdipRecordMetafileI;
 using ::GdipRecordMetafileFileName;
 using ::GdipRecordMetafileFileNameI;
-using ::GdipGetMetafileHeaderFromMetafile;
-using ::GdipGetHemfFromMetafile;
-using ::GdipCreateMetafileFromFile;
-using ::GdipCreateMetafileFromEmf;
-using ::GdipGetMetafileHeaderFromFile;
-using ::GdipGetImageBounds;
-using ::GdipEnumerateMetafileDestRect;
-using ::GdipEnumerateMetafileDestRectI;
-using ::GdipEnumerateMetafileDestPoint;
-using ::GdipEnumerateMetafileDestPointI;
-using ::GdipPlayMetafileRecord;
+using ::GdipRecordMetafileI;
+using ::GdipReleaseDC;
+using ::GdipResetClip;
+using ::GdipResetImageAttributes;
+using ::GdipResetPath;
+using ::GdipResetTextureTransform;
+using ::GdipResetWorldTransform;
+using ::GdipRestoreGraphics;
+using ::GdipRotateMatrix;
+using ::GdipRotateTextureTransform;
+using ::GdipRotateWorldTransform;
+using ::GdipSaveGraphics;
+using ::GdipScaleMatrix;
+using ::GdipScaleTextureTransform;
+using ::GdipScaleWorldTransform;
+using ::GdipSetClipGraphics;
+using ::GdipSetClipHrgn;
+using ::GdipSetClipPath;
+using ::GdipSetClipRect;
+using ::GdipSetClipRectI;
+using ::GdipSetClipRegion;
+using ::GdipSetCompositingMode;
+using ::GdipSetCompositingQuality;
+using ::GdipSetEmpty;
+using ::GdipSetImageAttributesColorKeys;
+using ::GdipSetImageAttributesColorMatrix;
+using ::GdipSetImageAttributesRemapTable;
+using ::GdipSetImageAttributesWrapMode;
+using ::GdipSetInfinite;
+using ::GdipSetInterpolationMode;
+using ::GdipSetMatrixElements;
+using ::GdipSetPageScale;
+using ::GdipSetPageUnit;
+using ::GdipSetPathFillMode;
+using ::GdipSetPenColor;
+using ::GdipSetPenDashArray;
+using ::GdipSetPenDashCap197819;
+using ::GdipSetPenDashOffset;
+using ::GdipSetPenDashStyle;
+using ::GdipSetPenEndCap;
+using ::GdipSetPenLineCap197819;
+using ::GdipSetPenLineJoin;
+using ::GdipSetPenMiterLimit;
+using ::GdipSetPenStartCap;
+using ::GdipSetPenUnit;
+using ::GdipSetPenWidth;
+using ::GdipSetPixelOffsetMode;
+using ::GdipSetRenderingOrigin;
+using ::GdipSetSmoothingMode;
+using ::GdipSetSolidFillColor;
+using ::GdipSetStringFormatAlign;
+using ::GdipSetStringFormatFlags;
+using ::GdipSetStringFormatLineAlign;
+using ::GdipSetTextContrast;
+using ::GdipSetTextRenderingHint;
+using ::GdipSetTextureTransform;
+using ::GdipSetTextureWrapMode;
+using ::GdipSetWorldTransform;
+using ::GdipStartPathFigure;
+using ::GdipStringFormatGetGenericDefault;
+using ::GdipStringFormatGetGenericTypographic;
+using ::GdipTransformMatrixPoints;
+using ::GdipTransformMatrixPointsI;
+using ::GdipTransformPoints;
+using ::GdipTransformPointsI;
+using ::GdipTranslateClip;
+using ::GdipTranslateClipI;
+using ::GdipTranslateMatrix;
+using ::GdipTranslateRegion;
+using ::GdipTranslateRegionI;
+using ::GdipTranslateTextureTransform;
+using ::GdipTranslateWorldTransform;
+using ::GdipWidenPath;
 }  // namespace DllExports
 }  // namespace Gdiplus
 

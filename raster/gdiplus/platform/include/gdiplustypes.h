@@ -443,8 +443,8 @@ enum EmfPlusRecordType : INT {
   EmfPlusRecordTypeSetClipRect = 0x4032,
 };
 
-typedef BOOL(CALLBACK* EnumerateMetafileProc)(EmfPlusRecordType recordType, UINT flags, UINT dataSize,
-                                              const BYTE* data, void* callbackData);
+typedef BOOL(CALLBACK* EnumerateMetafileProc)(EmfPlusRecordType recordType, UINT flags, UINT dataSize, const BYTE* data,
+                                              void* callbackData);
 
 // Pixel formats: index in bits 0-7, bits per pixel in 8-15, then flags.
 #define PixelFormatIndexed 0x00010000

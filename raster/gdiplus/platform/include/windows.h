@@ -25,7 +25,7 @@ extern "C" {
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
-typedef int32_t LONG;   // 32-bit as on Windows (LLP64), never C's long
+typedef int32_t LONG;  // 32-bit as on Windows (LLP64), never C's long
 typedef uint32_t ULONG;
 typedef int32_t INT;
 typedef uint32_t UINT;
@@ -60,7 +60,11 @@ typedef DWORD COLORREF;
 
 typedef void* HANDLE;
 typedef void* HGDIOBJ;
-#define QV_DECLARE_HANDLE(name) struct name##__ { int unused; }; typedef struct name##__* name
+#define QV_DECLARE_HANDLE(name) \
+  struct name##__ {             \
+    int unused;                 \
+  };                            \
+  typedef struct name##__* name
 QV_DECLARE_HANDLE(HDC);
 QV_DECLARE_HANDLE(HRGN);
 QV_DECLARE_HANDLE(HBITMAP);
@@ -258,8 +262,7 @@ QV_WIN32_API HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 QV_WIN32_API int WINAPI GetDeviceCaps(HDC hdc, int index);
 QV_WIN32_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits,
                                              HANDLE hSection, DWORD offset);
-QV_WIN32_API HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount,
-                                         const void* lpBits);
+QV_WIN32_API HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
 QV_WIN32_API int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv);
 QV_WIN32_API BOOL WINAPI DeleteObject(HGDIOBJ ho);
 

@@ -23,8 +23,8 @@ class Bitmap : public Object {
   bool isDib = false;    // GetObjectA reports bmBits and a DIBSECTION
   bool bottomUp = false;
   std::shared_ptr<PixelStore> store;
-  uint8_t* top = nullptr;  // first byte of the top scan line
-  int32_t stride = 0;      // bytes from one scan line to the one below it (negative bottom-up)
+  uint8_t* top = nullptr;      // first byte of the top scan line
+  int32_t stride = 0;          // bytes from one scan line to the one below it (negative bottom-up)
   HDC selectedInto = nullptr;  // the DC it is selected into, if any
 
   int32_t rowBytes() const { return stride < 0 ? -stride : stride; }

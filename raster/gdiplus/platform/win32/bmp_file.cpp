@@ -17,7 +17,9 @@ constexpr size_t kFileHeaderBytes = 14;
 constexpr size_t kMaxInfoHeaderBytes = 124;
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 bool knownInfoHeaderSize(uint32_t size) {
   // BITMAPINFOHEADER, its two Adobe extensions, BITMAPV4HEADER, BITMAPV5HEADER.
@@ -97,7 +99,8 @@ std::unique_ptr<Bitmap> readBmpFile(const char* path) {
   if (!b || !row) return nullptr;
   for (int32_t y = 0; y < height; ++y) {
     const int32_t fileRow = bottomUp ? height - 1 - y : y;
-    if (!readAt(file.fd(), uint64_t(offBits) + uint64_t(fileRow) * uint64_t(srcStride), row.get(), size_t(pixelBytes))) {
+    if (!readAt(file.fd(), uint64_t(offBits) + uint64_t(fileRow) * uint64_t(srcStride), row.get(),
+                size_t(pixelBytes))) {
       return nullptr;
     }
     uint8_t* out = b->row(y);

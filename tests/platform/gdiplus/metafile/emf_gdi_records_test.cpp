@@ -56,29 +56,87 @@ TEST(EmfGdiRecords, TypesAndSizes) {
       {"setpolyfillmode", [](EmfWriter& e) { e.setPolyFillMode(2); }, 19, 12},
       {"settextalign", [](EmfWriter& e) { e.setTextAlign(0x18); }, 22, 12},
       {"settextcolor", [](EmfWriter& e) { e.setTextColor(0x112233); }, 24, 12},
-      {"createpen", [](EmfWriter& e) { uint32_t ih; e.createPen({}, &ih); }, 38, 28},
-      {"extcreatepen", [](EmfWriter& e) { uint32_t ih; LogPenEx p; p.style |= 7; p.styleEntries = {4, 2}; e.extCreatePen(p, &ih); }, 95, 60},
-      {"createbrushindirect", [](EmfWriter& e) { uint32_t ih; e.createBrushIndirect({}, &ih); }, 39, 24},
-      {"dibpatternbrush", [](EmfWriter& e) { uint32_t ih; e.createDibPatternBrush(image2x2(), &ih); }, 94, 88},
-      {"extcreatefont", [](EmfWriter& e) { uint32_t ih; LogFontW f; f.faceName = u"DejaVu Sans"; e.extCreateFontIndirectW(f, &ih); }, 82, 104},
+      {"createpen",
+       [](EmfWriter& e) {
+         uint32_t ih;
+         e.createPen({}, &ih);
+       },
+       38, 28},
+      {"extcreatepen",
+       [](EmfWriter& e) {
+         uint32_t ih;
+         LogPenEx p;
+         p.style |= 7;
+         p.styleEntries = {4, 2};
+         e.extCreatePen(p, &ih);
+       },
+       95, 60},
+      {"createbrushindirect",
+       [](EmfWriter& e) {
+         uint32_t ih;
+         e.createBrushIndirect({}, &ih);
+       },
+       39, 24},
+      {"dibpatternbrush",
+       [](EmfWriter& e) {
+         uint32_t ih;
+         e.createDibPatternBrush(image2x2(), &ih);
+       },
+       94, 88},
+      {"extcreatefont",
+       [](EmfWriter& e) {
+         uint32_t ih;
+         LogFontW f;
+         f.faceName = u"DejaVu Sans";
+         e.extCreateFontIndirectW(f, &ih);
+       },
+       82, 104},
       {"beginpath", [](EmfWriter& e) { e.beginPath(); }, 59, 8},
       {"endpath", [](EmfWriter& e) { e.endPath(); }, 60, 8},
       {"closefigure", [](EmfWriter& e) { e.closeFigure(); }, 61, 8},
-      {"movetoex", [](EmfWriter& e) { e.moveTo({1, 2}); }, 27, 16},
-      {"lineto", [](EmfWriter& e) { e.lineTo({1, 2}); }, 54, 16},
+      {"movetoex",
+       [](EmfWriter& e) {
+         e.moveTo({1, 2});
+       },
+       27, 16},
+      {"lineto",
+       [](EmfWriter& e) {
+         e.lineTo({1, 2});
+       },
+       54, 16},
       {"fillpath", [](EmfWriter& e) { e.fillPath({}); }, 62, 24},
       {"strokepath", [](EmfWriter& e) { e.strokePath({}); }, 64, 24},
       {"strokeandfillpath", [](EmfWriter& e) { e.strokeAndFillPath({}); }, 63, 24},
-      {"polygon16", [&](EmfWriter& e) { e.polygon({1, 2, 5, 6}, small, 3); }, 86, 40},
+      {"polygon16",
+       [&](EmfWriter& e) {
+         e.polygon({1, 2, 5, 6}, small, 3);
+       },
+       86, 40},
       {"polygon32", [&](EmfWriter& e) { e.polygon(b, big, 3); }, 3, 52},
-      {"polyline16", [&](EmfWriter& e) { e.polyline({1, 2, 5, 6}, small, 3); }, 87, 40},
+      {"polyline16",
+       [&](EmfWriter& e) {
+         e.polyline({1, 2, 5, 6}, small, 3);
+       },
+       87, 40},
       {"polyline32", [&](EmfWriter& e) { e.polyline(b, big, 3); }, 4, 52},
-      {"polylineto16", [&](EmfWriter& e) { e.polylineTo({1, 2, 5, 6}, small, 3); }, 89, 40},
-      {"polybezierto16", [&](EmfWriter& e) { e.polyBezierTo({1, 2, 5, 6}, small, 3); }, 88, 40},
+      {"polylineto16",
+       [&](EmfWriter& e) {
+         e.polylineTo({1, 2, 5, 6}, small, 3);
+       },
+       89, 40},
+      {"polybezierto16",
+       [&](EmfWriter& e) {
+         e.polyBezierTo({1, 2, 5, 6}, small, 3);
+       },
+       88, 40},
       {"polybezierto32", [&](EmfWriter& e) { e.polyBezierTo(b, big, 3); }, 5, 52},
       {"selectclippath", [](EmfWriter& e) { e.selectClipPath(1); }, 67, 12},
       {"resetclip", [](EmfWriter& e) { e.resetClip(); }, 75, 16},
-      {"intersectcliprect", [](EmfWriter& e) { e.intersectClipRect({0, 0, 9, 9}); }, 30, 24},
+      {"intersectcliprect",
+       [](EmfWriter& e) {
+         e.intersectClipRect({0, 0, 9, 9});
+       },
+       30, 24},
       {"stretchdibits", [](EmfWriter& e) { e.stretchDIBits({}, image2x2()); }, 81, 136},
       {"alphablend", [](EmfWriter& e) { e.alphaBlend({}, image2x2()); }, 114, 164},
   };
@@ -185,7 +243,10 @@ TEST(EmfGdiRecords, FontFaceNameIsNulTerminatedAndCut) {
   f.height = -24;
   f.weight = 700;
   f.faceName = std::u16string(40, u'x');
-  Written w = record([&](EmfWriter& e) { uint32_t ih; e.extCreateFontIndirectW(f, &ih); });
+  Written w = record([&](EmfWriter& e) {
+    uint32_t ih;
+    e.extCreateFontIndirectW(f, &ih);
+  });
   size_t at = w.records[0].offset;
   EXPECT_EQ(u32at(w.bytes, at + 8), 1u);
   EXPECT_EQ(i32at(w.bytes, at + 12), -24);
@@ -227,9 +288,7 @@ TEST(EmfGdiRecords, PathFiguresFromPlatformPath) {
   // A closed figure: start, two lines, one Bézier closing; then a lone start.
   PointF pts[7] = {{1, 1}, {4, 1}, {4, 4}, {3, 5}, {2, 5}, {1, 4}, {8.5f, 8.25f}};
   uint8_t types[7] = {0, 1, 1, 3, 3, 3 | 0x80, 0};
-  Written w = record([&](EmfWriter& e) {
-    EXPECT_EQ(e.pathFigures({0, 0, 9, 9}, {pts, types, 7}, 16), Gdiplus::Ok);
-  });
+  Written w = record([&](EmfWriter& e) { EXPECT_EQ(e.pathFigures({0, 0, 9, 9}, {pts, types, 7}, 16), Gdiplus::Ok); });
   std::vector<uint32_t> seen;
   for (const EmfRecord& r : w.records) seen.push_back(r.type);
   EXPECT_EQ(seen, (std::vector<uint32_t>{27, 89, 88, 61, 27}));

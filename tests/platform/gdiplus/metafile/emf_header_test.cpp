@@ -37,7 +37,7 @@ TEST(EmfHeader, FieldsOfARecordingWithTwoDrawings) {
   EXPECT_EQ(u32at(b, 48), b.size());
   EXPECT_EQ(u32at(b, 52), p.records.size());
   EXPECT_EQ(p.records.size(), 5u);  // header, brush, select, polygon, EOF
-  EXPECT_EQ(u16at(b, 56), 2u);       // one object: index 1, plus the reserved 0
+  EXPECT_EQ(u16at(b, 56), 2u);      // one object: index 1, plus the reserved 0
   EXPECT_EQ(u16at(b, 58), 0u);
   EXPECT_EQ(u32at(b, 60), 21u);
   EXPECT_EQ(u32at(b, 64), 108u);
@@ -111,10 +111,10 @@ struct FrameCase {
 
 TEST(EmfHeader, FrameFromPixelsIsInclusiveHundredthsOfAMillimetre) {
   const FrameCase cases[] = {
-      {{0, 0, 96, 96}, 96, {0, 0, 2539, 2539}},          // one inch
+      {{0, 0, 96, 96}, 96, {0, 0, 2539, 2539}},  // one inch
       {{0, 0, 480, 240}, 96, {0, 0, 12699, 6349}},
       {{10, 20, 300, 150}, 300, {85, 169, 2624, 1438}},  // offset origin, 300 dpi
-      {{0, 0, 1, 1}, 96, {0, 0, 25, 25}},                 // 26.46 rounds to 26
+      {{0, 0, 1, 1}, 96, {0, 0, 25, 25}},                // 26.46 rounds to 26
   };
   for (const FrameCase& c : cases) {
     RectL r = frameFromPixels(c.px, c.dpi, c.dpi);

@@ -117,8 +117,8 @@ struct Hostile {
 const Hostile kHostile[] = {
     {"TruncatedHeader", [](std::vector<uint8_t>& f) { f.resize(60); }, Gdiplus::InvalidParameter, 0, false},
     {"WrongSignature", [](std::vector<uint8_t>& f) { f[40] = 'X'; }, Gdiplus::InvalidParameter, 0, false},
-    {"HeaderLongerThanFile", [](std::vector<uint8_t>& f) { f[4] = 0xF0, f[5] = 0xFF; },
-     Gdiplus::InvalidParameter, 0, false},
+    {"HeaderLongerThanFile", [](std::vector<uint8_t>& f) { f[4] = 0xF0, f[5] = 0xFF; }, Gdiplus::InvalidParameter, 0,
+     false},
     {"RecordPastTheEnd", [](std::vector<uint8_t>& f) { f[156] = 0x40; }, Gdiplus::Ok, 1, true},
     {"RecordSizeNotAligned", [](std::vector<uint8_t>& f) { f[156] = 13; }, Gdiplus::Ok, 1, true},
     {"RecordSizeBelowItsHeader", [](std::vector<uint8_t>& f) { f[156] = 4; }, Gdiplus::Ok, 1, true},
@@ -126,8 +126,8 @@ const Hostile kHostile[] = {
     {"DeclaredSizeLargerThanFile", [](std::vector<uint8_t>& f) { f[49] = 0x7F; }, Gdiplus::Ok, 3, false},
     // A declared size shorter than the bytes ends the records there.
     {"DeclaredSizeShorter", [](std::vector<uint8_t>& f) { f[48] = 164, f[49] = 0; }, Gdiplus::Ok, 2, false},
-    {"HugeRecordSize", [](std::vector<uint8_t>& f) { f[156] = 0xFC, f[157] = f[158] = f[159] = 0xFF; },
-     Gdiplus::Ok, 1, true},
+    {"HugeRecordSize", [](std::vector<uint8_t>& f) { f[156] = 0xFC, f[157] = f[158] = f[159] = 0xFF; }, Gdiplus::Ok, 1,
+     true},
 };
 
 class EmfReaderHostile : public ::testing::TestWithParam<Hostile> {};
@@ -211,8 +211,7 @@ TEST(PlusObjectAssembler, JoinsPiecesWhetherTheLastCarriesTheContinueBitOrNot) {
     ASSERT_EQ(as.feed(piece(w, form.lastContinued, form.lastWithTotal, 10, c), &data, &n),
               PlusObjectAssembler::Result::Complete)
         << form.name;
-    EXPECT_EQ(std::vector<uint8_t>(data, data + n), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}))
-        << form.name;
+    EXPECT_EQ(std::vector<uint8_t>(data, data + n), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << form.name;
   }
 }
 

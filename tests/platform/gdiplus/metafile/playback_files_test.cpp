@@ -115,7 +115,8 @@ TEST_F(OtherPrograms, LibreOfficeFilesLookAsLibreOfficeDrawsThem) {
     std::u16string path = wide(dataPath(std::string(name) + ".emf"));
     ASSERT_EQ(GdipGetMetafileHeaderFromFile(reinterpret_cast<const WCHAR*>(path.c_str()), &header), Ok);
     const RECTL& f = header.EmfHeader.rclFrame;
-    int w = int(std::lround((f.right - f.left + 1) * 96.0 / 2540)), h = int(std::lround((f.bottom - f.top + 1) * 96.0 / 2540));
+    int w = int(std::lround((f.right - f.left + 1) * 96.0 / 2540)),
+        h = int(std::lround((f.bottom - f.top + 1) * 96.0 / 2540));
     Picture ours = played(std::string(name) + ".emf", w, h);
     int ax0, ay0, ax1, ay1, bx0, by0, bx1, by1;
     ours.inkBox(&ax0, &ay0, &ax1, &ay1);

@@ -130,12 +130,11 @@ struct Placement {
 
 const Placement kPlacements[] = {
     {"DrawImageAtItsSize", [](GpGraphics* g, GpImage* m) { return GdipDrawImage(g, m, 10, 5); }, 15, 10, 45, 30},
-    {"DrawImageRectDoubles",
-     [](GpGraphics* g, GpImage* m) { return GdipDrawImageRect(g, m, 0, 0, 80, 60); }, 10, 10, 70, 50},
+    {"DrawImageRectDoubles", [](GpGraphics* g, GpImage* m) { return GdipDrawImageRect(g, m, 0, 0, 80, 60); }, 10, 10,
+     70, 50},
     {"DrawImageRectRectSource",  // the blue corner alone, doubled
      [](GpGraphics* g, GpImage* m) {
-       return GdipDrawImageRectRectI(g, m, 0, 0, 40, 40, 20, 10, 20, 20, Gdiplus::UnitPixel, nullptr, nullptr,
-                                     nullptr);
+       return GdipDrawImageRectRectI(g, m, 0, 0, 40, 40, 20, 10, 20, 20, Gdiplus::UnitPixel, nullptr, nullptr, nullptr);
      },
      -1, -1, 30, 30},
     {"DrawImagePointsMirrored",  // flipped left to right
@@ -256,9 +255,9 @@ TEST_F(MetafileImage, TheGdiPictureOfADualFileDrawsTheSame) {
 TEST_F(MetafileImage, ARecordingPlaysOnceItsRecordingEnds) {
   GpMetafile* m = nullptr;
   GpRectF frame(0, 0, kW, kH);
-  ASSERT_EQ(GdipRecordMetafile(ref_.dc(), Gdiplus::EmfTypeEmfPlusOnly, &frame, Gdiplus::MetafileFrameUnitPixel,
-                               nullptr, &m),
-            Ok);
+  ASSERT_EQ(
+      GdipRecordMetafile(ref_.dc(), Gdiplus::EmfTypeEmfPlusOnly, &frame, Gdiplus::MetafileFrameUnitPixel, nullptr, &m),
+      Ok);
   GpGraphics* rec = nullptr;
   ASSERT_EQ(GdipGetImageGraphicsContext(m, &rec), Ok);
   squares(rec);

@@ -161,8 +161,7 @@ TEST_F(HostilePicture, NestedPicturesPlayDownToTheirDepthBound) {
   // The outer picture is level 7; it plays 4 more levels (6, 5, 4, 3) and
   // refuses the rest.
   for (int level = 0; level <= 7; ++level) {
-    uint32_t want = level >= 7 - qv::play::kMaxDepth ? (0xFF000000u | uint32_t(0x10 * (level + 1)) << 16)
-                                                     : 0xFFFFFFFFu;
+    uint32_t want = level >= 7 - qv::play::kMaxDepth ? (0xFF000000u | uint32_t(0x10 * (level + 1)) << 16) : 0xFFFFFFFFu;
     EXPECT_EQ(c.at(5, level * 4 + 1), want) << "level " << level;
   }
 }

@@ -12,9 +12,9 @@ namespace {
 
 TEST_F(RecordingTest, FailingMetafileCallsReachTheHookOnce) {
   GpMetafile* m = nullptr;
-  ASSERT_EQ(GdipRecordMetafile(ref_.dc(), Gdiplus::EmfTypeEmfPlusDual, nullptr, Gdiplus::MetafileFrameUnitGdi,
-                               nullptr, &m),
-            Ok);
+  ASSERT_EQ(
+      GdipRecordMetafile(ref_.dc(), Gdiplus::EmfTypeEmfPlusDual, nullptr, Gdiplus::MetafileFrameUnitGdi, nullptr, &m),
+      Ok);
   GpGraphics* g = nullptr;
   ASSERT_EQ(GdipGetImageGraphicsContext(m, &g), Ok);
   GpMetafile* other = nullptr;
@@ -26,12 +26,18 @@ TEST_F(RecordingTest, FailingMetafileCallsReachTheHookOnce) {
     std::function<GpStatus()> run;
     Gdiplus::Status expected;
   } calls[] = {
-      {"unknown type", [&] { return GdipRecordMetafile(ref_.dc(), Gdiplus::EmfType(9), nullptr, Gdiplus::MetafileFrameUnitGdi, nullptr, &other); },
+      {"unknown type",
+       [&] {
+         return GdipRecordMetafile(ref_.dc(), Gdiplus::EmfType(9), nullptr, Gdiplus::MetafileFrameUnitGdi, nullptr,
+                                   &other);
+       },
        Gdiplus::InvalidParameter},
-      {"missing folder", [&] {
-         return GdipRecordMetafileFileName(u"/nonexistent-qv-folder/x.emf", ref_.dc(), Gdiplus::EmfTypeEmfOnly,
-                                           nullptr, Gdiplus::MetafileFrameUnitGdi, nullptr, &other);
-       }, Gdiplus::Win32Error},
+      {"missing folder",
+       [&] {
+         return GdipRecordMetafileFileName(u"/nonexistent-qv-folder/x.emf", ref_.dc(), Gdiplus::EmfTypeEmfOnly, nullptr,
+                                           Gdiplus::MetafileFrameUnitGdi, nullptr, &other);
+       },
+       Gdiplus::Win32Error},
       {"second Graphics", [&] { return GdipGetImageGraphicsContext(m, &second); }, Gdiplus::ObjectBusy},
       {"header while recording", [&] { return GdipGetMetafileHeaderFromMetafile(m, &h); }, Gdiplus::WrongState},
       {"DC of a recording", [&] { return GdipGetDC(g, &dc); }, Gdiplus::WrongState},

@@ -146,9 +146,9 @@ TEST_F(RecordingTest, FrameInEachUnitIsHundredthsOfAMillimetre) {
 
 TEST_F(RecordingTest, NullFrameMeasuresTheDeviceSpaceDrawn) {
   GpMetafile* m = nullptr;
-  ASSERT_EQ(GdipRecordMetafile(ref_.dc(), Gdiplus::EmfTypeEmfPlusDual, nullptr, Gdiplus::MetafileFrameUnitGdi,
-                               nullptr, &m),
-            Ok);
+  ASSERT_EQ(
+      GdipRecordMetafile(ref_.dc(), Gdiplus::EmfTypeEmfPlusDual, nullptr, Gdiplus::MetafileFrameUnitGdi, nullptr, &m),
+      Ok);
   GpGraphics* g = nullptr;
   ASSERT_EQ(GdipGetImageGraphicsContext(m, &g), Ok);
   GpSolidFill* brush = nullptr;

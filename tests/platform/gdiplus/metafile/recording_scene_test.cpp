@@ -23,8 +23,8 @@ using Gdiplus::Ok;
 namespace {
 
 // EMF records that draw.
-constexpr uint32_t kFillPath = 62, kStrokePath = 64, kStretchDIBits = 81, kAlphaBlend = 114, kComment = 70,
-                   kEof = 14, kHeader = 1, kExtSelectClipRgn = 75, kCreateDibPatternBrush = 94;
+constexpr uint32_t kFillPath = 62, kStrokePath = 64, kStretchDIBits = 81, kAlphaBlend = 114, kComment = 70, kEof = 14,
+                   kHeader = 1, kExtSelectClipRgn = 75, kCreateDibPatternBrush = 94;
 // EMF+ records.
 constexpr uint16_t kPlusHeader = 0x4001, kPlusEof = 0x4002, kPlusObject = 0x4008, kPlusClear = 0x4009,
                    kPlusFillRects = 0x400A, kPlusFillPath = 0x4014, kPlusDrawPath = 0x4015,
@@ -32,8 +32,7 @@ constexpr uint16_t kPlusHeader = 0x4001, kPlusEof = 0x4002, kPlusObject = 0x4008
                    kPlusSetClipRegion = 0x4034, kPlusSetWorldTransform = 0x402A;
 
 const std::set<uint32_t> kGdiDraws = {kFillPath, kStrokePath, kStretchDIBits, kAlphaBlend};
-const std::set<uint16_t> kPlusDraws = {kPlusClear, kPlusFillRects, kPlusFillPath, kPlusDrawPath,
-                                       kPlusDrawImagePoints};
+const std::set<uint16_t> kPlusDraws = {kPlusClear, kPlusFillRects, kPlusFillPath, kPlusDrawPath, kPlusDrawImagePoints};
 
 // What a scene draws with; all made before recording and deleted after.
 struct Paint {
@@ -54,8 +53,7 @@ struct Paint {
     EXPECT_EQ(GdipCreateSolidFill(0xFF3060A0, &solid), Ok);
     EXPECT_EQ(GdipCreateSolidFill(0x803060A0, &translucent), Ok);
     EXPECT_EQ(GdipCreateHatchBrush(Gdiplus::HatchStyleDiagonalBrick, 0xFF000000, 0xFFFFFF00, &hatch), Ok);
-    EXPECT_EQ(GdipCreateBitmapFromScan0(4, 4, 16, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels), &bitmap),
-              Ok);
+    EXPECT_EQ(GdipCreateBitmapFromScan0(4, 4, 16, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(pixels), &bitmap), Ok);
     EXPECT_EQ(GdipCreateTexture(bitmap, Gdiplus::WrapModeTile, &texture), Ok);
     EXPECT_EQ(GdipCreatePen1(0xFF102030, 3, Gdiplus::UnitPixel, &pen), Ok);
     EXPECT_EQ(GdipSetPenLineJoin(pen, Gdiplus::LineJoinRound), Ok);
@@ -103,9 +101,12 @@ std::vector<Call> everyCall() {
          return GdipFillRectanglesI(g, p.translucent, r, 2);
        },
        false},
-      {"FillPolygonI", [tri](GpGraphics* g, Paint& p) { return GdipFillPolygonI(g, p.solid, tri, 3, Gdiplus::FillModeAlternate); }, false},
+      {"FillPolygonI",
+       [tri](GpGraphics* g, Paint& p) { return GdipFillPolygonI(g, p.solid, tri, 3, Gdiplus::FillModeAlternate); },
+       false},
       {"FillEllipse hatch", [](GpGraphics* g, Paint& p) { return GdipFillEllipse(g, p.hatch, 0, 0, 50, 30); }, false},
-      {"FillPie texture", [](GpGraphics* g, Paint& p) { return GdipFillPie(g, p.texture, 0, 0, 80, 60, 30, 120); }, false},
+      {"FillPie texture", [](GpGraphics* g, Paint& p) { return GdipFillPie(g, p.texture, 0, 0, 80, 60, 30, 120); },
+       false},
       {"FillPath winding", [](GpGraphics* g, Paint& p) { return GdipFillPath(g, p.solid, p.path); }, false},
       {"DrawLineI", [](GpGraphics* g, Paint& p) { return GdipDrawLineI(g, p.pen, 0, 0, 90, 40); }, false},
       {"DrawLinesI", [zig](GpGraphics* g, Paint& p) { return GdipDrawLinesI(g, p.pen, zig, 4); }, false},
@@ -225,7 +226,7 @@ TEST_P(RecordingSceneTest, StateAndClipReachTheFileBeforeTheDrawThatUsesThem) {
     }
     EXPECT_LT(clip, fill);
     EXPECT_EQ(u32at(b, p.records[clip].offset + 12), 1u);  // RGN_AND
-    EXPECT_GE(u32at(b, p.records[clip].offset + 24), 2u);   // rectangles
+    EXPECT_GE(u32at(b, p.records[clip].offset + 24), 2u);  // rectangles
   }
   if (type != Gdiplus::EmfTypeEmfOnly) {
     size_t aa = 0, clip = 0, world = 0, fill = 0;
@@ -469,8 +470,8 @@ TEST_F(RecordingFileTest, FullDiskLeavesThePreviousFile) {
   uint32_t x = 12345;
   for (uint32_t& px : noise) px = (x = x * 1103515245u + 12345u) | 0xFF000000u;
   GpBitmap* big = nullptr;
-  ASSERT_EQ(GdipCreateBitmapFromScan0(256, 256, 1024, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(noise.data()), &big),
-            Ok);
+  ASSERT_EQ(
+      GdipCreateBitmapFromScan0(256, 256, 1024, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(noise.data()), &big), Ok);
 
   GpMetafile* m = nullptr;
   ASSERT_EQ(GdipRecordMetafileFileName(wide(path).c_str(), ref_.dc(), Gdiplus::EmfTypeEmfPlusDual, nullptr,

@@ -12,9 +12,9 @@ using Gdiplus::Ok;
 
 namespace {
 
-constexpr uint16_t kSave = 0x4025, kRestore = 0x4026, kSetAntiAlias = 0x401E, kFillRects = 0x400A,
-                   kResetClip = 0x4031, kSetClipRect = 0x4032, kSetClipPath = 0x4033, kSetClipRegion = 0x4034,
-                   kOffsetClip = 0x4035, kDrawImagePoints = 0x401B, kDrawString = 0x401C, kFillPath = 0x4014;
+constexpr uint16_t kSave = 0x4025, kRestore = 0x4026, kSetAntiAlias = 0x401E, kFillRects = 0x400A, kResetClip = 0x4031,
+                   kSetClipRect = 0x4032, kSetClipPath = 0x4033, kSetClipRegion = 0x4034, kOffsetClip = 0x4035,
+                   kDrawImagePoints = 0x401B, kDrawString = 0x401C, kFillPath = 0x4014;
 constexpr uint32_t kSetWorldTransform = 35, kCreateBrushIndirect = 39, kStretchDIBits = 81, kAlphaBlend = 114,
                    kExtTextOutW = 84, kGdiFillPath = 62, kCreateDibPatternBrush = 94;
 
@@ -39,9 +39,9 @@ class RecordingStateTest : public RecordingTest {
   Recorded record(int type, const std::function<void(GpGraphics*)>& draw) {
     GpMetafile* m = nullptr;
     GpRect frame(0, 0, 100, 80);
-    EXPECT_EQ(GdipRecordMetafileI(ref_.dc(), Gdiplus::EmfType(type), &frame, Gdiplus::MetafileFrameUnitPixel,
-                                  nullptr, &m),
-              Ok);
+    EXPECT_EQ(
+        GdipRecordMetafileI(ref_.dc(), Gdiplus::EmfType(type), &frame, Gdiplus::MetafileFrameUnitPixel, nullptr, &m),
+        Ok);
     GpGraphics* g = nullptr;
     EXPECT_EQ(GdipGetImageGraphicsContext(m, &g), Ok);
     draw(g);
@@ -169,8 +169,7 @@ TEST_F(RecordingStateTest, KeyedImagesAreOpaqueBlitsClippedToTheirOpaquePixels) 
     bool keyed;
   };
   const Case cases[] = {{"opaque or clear", 0x00000000u, true}, {"one half-transparent pixel", 0x80400000u, false}};
-  constexpr uint32_t kBeginPath = 59, kEndPath = 60, kSelectClipPath = 67, kMoveTo = 27, kSaveDC = 33,
-                     kRestoreDC = 34;
+  constexpr uint32_t kBeginPath = 59, kEndPath = 60, kSelectClipPath = 67, kMoveTo = 27, kSaveDC = 33, kRestoreDC = 34;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     uint32_t px[16];
@@ -245,7 +244,8 @@ TEST_F(RecordingStateTest, GdiTexturesOfOpaqueAndClearPixelsAreFillsOfTheirPixel
       if (rec.type == kSelectClipPath) clipped = true;
       if (rec.type == kBeginPath) inPath = true, starts.clear();
       if (rec.type == kEndPath) inPath = false;
-      if (inPath && rec.type == kMoveTo) starts.insert({i32at(r.bytes, rec.offset + 8), i32at(r.bytes, rec.offset + 12)});
+      if (inPath && rec.type == kMoveTo)
+        starts.insert({i32at(r.bytes, rec.offset + 8), i32at(r.bytes, rec.offset + 12)});
       if (rec.type == kFillPath && clipped) {
         ++fills;
         break;
@@ -276,8 +276,7 @@ TEST_F(RecordingStateTest, ImagesLandWhereTheRasterDrawsThemAsTheyAppear) {
             Ok);
   Recorded r = record(Gdiplus::EmfTypeEmfPlusDual, [&](GpGraphics* g) {
     EXPECT_EQ(GdipDrawImageRectI(g, bmp, 10, 20, 40, 40), Ok);
-    EXPECT_EQ(GdipDrawImageRectRectI(g, bmp, 60, 0, 8, 8, 0, 0, 4, 4, Gdiplus::UnitPixel, faded, nullptr, nullptr),
-              Ok);
+    EXPECT_EQ(GdipDrawImageRectRectI(g, bmp, 60, 0, 8, 8, 0, 0, 4, 4, Gdiplus::UnitPixel, faded, nullptr, nullptr), Ok);
   });
   EXPECT_EQ(GdipDisposeImageAttributes(faded), Ok);
   EXPECT_EQ(GdipDisposeImage(bmp), Ok);
@@ -310,7 +309,7 @@ TEST_F(RecordingStateTest, ImagesLandWhereTheRasterDrawsThemAsTheyAppear) {
     if (r.parsed.plus[i].type == kDrawImagePoints) (first == SIZE_MAX ? first : second) = i;
   ASSERT_NE(second, SIZE_MAX);
   size_t at = r.parsed.plus[first].offset;
-  EXPECT_EQ(i32at(r.bytes, at + 16), 2);  // source unit: pixels
+  EXPECT_EQ(i32at(r.bytes, at + 16), 2);        // source unit: pixels
   EXPECT_FLOAT_EQ(f32at(r.bytes, at + 28), 4);  // source width
   EXPECT_EQ(u32at(r.bytes, at + 36), 3u);
   EXPECT_FLOAT_EQ(f32at(r.bytes, at + 40), 10);
@@ -369,15 +368,19 @@ TEST_F(RecordingStateTest, ModesReachTheFileAsTheirRecords) {
   } cases[] = {
       {"compositing copy", [](GpGraphics* g) { return GdipSetCompositingMode(g, Gdiplus::CompositingModeSourceCopy); },
        0x4023, 1, INT32_MIN},
-      {"compositing quality", [](GpGraphics* g) { return GdipSetCompositingQuality(g, Gdiplus::CompositingQualityHighQuality); },
-       0x4024, 3, INT32_MIN},  // the record counts from 1
-      {"interpolation", [](GpGraphics* g) { return GdipSetInterpolationMode(g, Gdiplus::InterpolationModeNearestNeighbor); },
-       0x4021, 5, INT32_MIN},
+      {"compositing quality",
+       [](GpGraphics* g) { return GdipSetCompositingQuality(g, Gdiplus::CompositingQualityHighQuality); }, 0x4024, 3,
+       INT32_MIN},  // the record counts from 1
+      {"interpolation",
+       [](GpGraphics* g) { return GdipSetInterpolationMode(g, Gdiplus::InterpolationModeNearestNeighbor); }, 0x4021, 5,
+       INT32_MIN},
       {"pixel offset", [](GpGraphics* g) { return GdipSetPixelOffsetMode(g, Gdiplus::PixelOffsetModeHalf); }, 0x4022, 4,
        INT32_MIN},
-      {"text hint", [](GpGraphics* g) { return GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintSingleBitPerPixel); },
-       0x401F, 2, INT32_MIN},
-      {"text contrast", [](GpGraphics* g) { return GdipSetTextContrast(g, 7); }, 0x4020, 1700, INT32_MIN},  // gamma 1.7 times 1000,
+      {"text hint",
+       [](GpGraphics* g) { return GdipSetTextRenderingHint(g, Gdiplus::TextRenderingHintSingleBitPerPixel); }, 0x401F,
+       2, INT32_MIN},
+      {"text contrast", [](GpGraphics* g) { return GdipSetTextContrast(g, 7); }, 0x4020, 1700,
+       INT32_MIN},  // gamma 1.7 times 1000,
       {"rendering origin", [](GpGraphics* g) { return GdipSetRenderingOrigin(g, 3, -7); }, 0x401D, 0, 3},
       {"page unit", [](GpGraphics* g) { return GdipSetPageUnit(g, Gdiplus::UnitMillimeter); }, 0x4030, 6, INT32_MIN},
   };
@@ -408,9 +411,8 @@ TEST_F(RecordingStateTest, PensKeepWidthUnitCapsJoinsAndMiterLimit) {
   ASSERT_EQ(GdipSetPenLineCap197819(pen, Gdiplus::LineCapRound, Gdiplus::LineCapTriangle, Gdiplus::DashCapFlat), Ok);
   ASSERT_EQ(GdipSetPenLineJoin(pen, Gdiplus::LineJoinBevel), Ok);
   ASSERT_EQ(GdipSetPenMiterLimit(pen, 3), Ok);
-  Recorded r = record(Gdiplus::EmfTypeEmfPlusDual, [&](GpGraphics* g) {
-    EXPECT_EQ(GdipDrawLineI(g, pen, 10, 10, 60, 30), Ok);
-  });
+  Recorded r =
+      record(Gdiplus::EmfTypeEmfPlusDual, [&](GpGraphics* g) { EXPECT_EQ(GdipDrawLineI(g, pen, 10, 10, 60, 30), Ok); });
   EXPECT_EQ(GdipDeletePen(pen), Ok);
   // EMF+: the pen object as set: unit millimetre, width 2.5, caps, join, limit.
   const PlusRecord* obj = nullptr;

@@ -8,12 +8,12 @@
 
 // Cold and never inlined, so that a breakpoint on it catches every failure.
 extern "C" [[gnu::cold, gnu::noinline]] void qvFailureHook(Gdiplus::Status status, const char* file, int line,
-                                                             const char* function) noexcept;
+                                                           const char* function) noexcept;
 
 namespace qv {
 
-inline Gdiplus::Status fail(Gdiplus::Status status, const char* file = __builtin_FILE(),
-                            int line = __builtin_LINE(), const char* function = __builtin_FUNCTION()) noexcept {
+inline Gdiplus::Status fail(Gdiplus::Status status, const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                            const char* function = __builtin_FUNCTION()) noexcept {
   if (__builtin_expect(status != Gdiplus::Ok, 1)) qvFailureHook(status, file, line, function);
   return status;
 }

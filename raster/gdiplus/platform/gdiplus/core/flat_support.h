@@ -7,8 +7,8 @@
 #include <new>
 
 #include "common/handle_table.h"
-#include "gdiplusflat.h"
 #include "gdiplus/core/failure.h"
+#include "gdiplusflat.h"
 
 namespace qv::gdip {
 

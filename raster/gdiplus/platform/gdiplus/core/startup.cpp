@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "gdiplus/core/flat_support.h"
 #include "gdiplus/core/failure.h"
+#include "gdiplus/core/flat_support.h"
 #include "gdiplus/core/test_switches.h"
 
 namespace qv::gdip {
@@ -91,8 +91,7 @@ extern "C" void WINAPI GdiplusShutdown(ULONG_PTR token) {
   }
 }
 
-extern "C" void WINGDIPAPI QVGdipGetStartupState(BOOL* running, ULONG_PTR* token, LONG* startups,
-                                                 LONG* shutdowns) {
+extern "C" void WINGDIPAPI QVGdipGetStartupState(BOOL* running, ULONG_PTR* token, LONG* startups, LONG* shutdowns) {
   StartupState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (running) *running = s.tokens.empty() ? FALSE : TRUE;

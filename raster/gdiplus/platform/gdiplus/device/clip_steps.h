@@ -10,8 +10,8 @@
 
 #include "gdiplus/geometry/matrix2d.h"
 #include "gdiplus/geometry/path_data.h"
-#include "gdiplustypes.h"
 #include "gdiplus/region/region_shape.h"
+#include "gdiplustypes.h"
 
 namespace qv {
 
@@ -26,8 +26,8 @@ struct ClipStep {
   };
   Kind kind = Kind::Rect;
   Gdiplus::CombineMode mode = Gdiplus::CombineModeReplace;  // unused by Translate
-  Matrix2D worldToDevice;  // world, page unit and page scale when taken
-  RegionShape shape;       // the step's operand as a region (all but Translate)
+  Matrix2D worldToDevice;                                   // world, page unit and page scale when taken
+  RegionShape shape;                                        // the step's operand as a region (all but Translate)
   Gdiplus::RectF rect;
   PathData path;
   double dx = 0, dy = 0;

@@ -5,12 +5,12 @@
 // on the shared rules.
 #pragma once
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/graphics_settings.h"
 #include "gdiplus/device/image_source.h"
 #include "gdiplus/geometry/path_data.h"
 #include "gdiplustypes.h"
 #include "windows.h"
-#include "gdiplus/core/failure.h"
 
 namespace qv {
 
@@ -30,7 +30,7 @@ struct ImagePlacement {
 // What one drawing call needs besides its shape and paint.
 struct DrawContext {
   const GraphicsSettings& settings;
-  Matrix2D worldToDevice;  // world, page unit and page scale together
+  Matrix2D worldToDevice;      // world, page unit and page scale together
   float dpiX = 96, dpiY = 96;  // the surface's resolution (pen units)
   // The smoothing this draw uses instead of the surface's mode; Invalid:
   // the surface's. Text draws with the one its rendering hint asks for.
@@ -88,9 +88,7 @@ class Device {
   // The surface saved its state under the token, or went back to the state
   // saved under it (dropping every state saved after it).
   Gdiplus::Status saved(Gdiplus::GraphicsState token, const GraphicsSettings& now) { return onSaved(token, now); }
-  Gdiplus::Status restored(Gdiplus::GraphicsState token, const GraphicsSettings& now) {
-    return onRestored(token, now);
-  }
+  Gdiplus::Status restored(Gdiplus::GraphicsState token, const GraphicsSettings& now) { return onRestored(token, now); }
 
   // Sets every pixel inside the clip to the colour (source copy).
   Gdiplus::Status clear(Gdiplus::ARGB color, const GraphicsSettings& s) {
@@ -123,8 +121,7 @@ class Device {
 
   // Strokes the path, which the run describes exactly, with the pen; as
   // strokePath, within the anti-aliasing of the edges.
-  Gdiplus::Status strokeRun(const OutlineRun& run, const PathData& path, const PenObject& pen,
-                            const DrawContext& ctx) {
+  Gdiplus::Status strokeRun(const OutlineRun& run, const PathData& path, const PenObject& pen, const DrawContext& ctx) {
     if (ctx.settings.clip.isEmpty() || path.empty()) return Gdiplus::Ok;
     return onStrokeRun(run, path, pen, ctx);
   }
@@ -149,8 +146,8 @@ class Device {
   Gdiplus::Status drawImage(const ImageSource& src, const ImagePlacement& at, const DrawContext& ctx) {
     if (ctx.settings.clip.isEmpty() || at.source.Width == 0 || at.source.Height == 0) return Gdiplus::Ok;
     const Gdiplus::PointF* c = at.corners;
-    double area = (double(c[1].X) - c[0].X) * (double(c[2].Y) - c[0].Y) -
-                  (double(c[1].Y) - c[0].Y) * (double(c[2].X) - c[0].X);
+    double area =
+        (double(c[1].X) - c[0].X) * (double(c[2].Y) - c[0].Y) - (double(c[1].Y) - c[0].Y) * (double(c[2].X) - c[0].X);
     if (area == 0) return Gdiplus::Ok;
     return onDrawImage(src, at, ctx);
   }

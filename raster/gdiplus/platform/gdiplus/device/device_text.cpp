@@ -2,8 +2,8 @@
 // out as the flat API measures it, and its glyph outlines filled with the
 // smoothing of the surface's text hint, so that drawn text and its outline
 // filled by hand give the same pixels.
-#include "gdiplus/device/device.h"
 #include "gdiplus/core/failure.h"
+#include "gdiplus/device/device.h"
 #include "gdiplus/device/flat_draw_support.h"
 #include "gdiplus/text/layout.h"
 #include "gdiplus/text/scratch_glyphs.h"
@@ -20,8 +20,7 @@ Gdiplus::SmoothingMode textSmoothing(Gdiplus::TextRenderingHint hint) {
 Gdiplus::Status Device::drawTextAsOutlines(const TextDraw& t, const BrushObject& brush, const DrawContext& ctx) {
   text::GlyphsInUse glyphs;
   text::Line line;
-  text::layoutLine(t.string, t.units, *t.font.family, t.font.style, t.emInWorld, t.layout, t.format, glyphs.v,
-                   line);
+  text::layoutLine(t.string, t.units, *t.font.family, t.font.style, t.emInWorld, t.layout, t.format, glyphs.v, line);
   gdip::ScratchPath path;
   (*path).fillMode = Gdiplus::FillModeWinding;
   text::appendOutline(line, glyphs.v, t.font.style, *path);

@@ -6,10 +6,10 @@
 // fill modes.
 #include <type_traits>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/flat_draw_support.h"
 #include "gdiplus/geometry/path_builder.h"
 #include "gdiplus/geometry/path_object.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <type_traits>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/flat_draw_support.h"
 #include "gdiplus/geometry/path_builder.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -119,8 +119,7 @@ GpStatus fillPie(GpGraphics* graphics, GpBrush* brush, const RectF& r, REAL star
 
 extern "C" {
 
-GpStatus WINGDIPAPI GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
-                                      REAL height) {
+GpStatus WINGDIPAPI GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
   return fillRect(graphics, brush, RectF(x, y, width, height));
 }
 
@@ -128,8 +127,7 @@ GpStatus WINGDIPAPI GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT
   return fillRect(graphics, brush, boxOf(x, y, width, height));
 }
 
-GpStatus WINGDIPAPI GdipFillRectangles(GpGraphics* graphics, GpBrush* brush, GDIPCONST GpRectF* rects,
-                                       INT count) {
+GpStatus WINGDIPAPI GdipFillRectangles(GpGraphics* graphics, GpBrush* brush, GDIPCONST GpRectF* rects, INT count) {
   return fillRects(graphics, brush, rects, count);
 }
 
@@ -145,8 +143,7 @@ GpStatus WINGDIPAPI GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, 
   return drawRect(graphics, pen, boxOf(x, y, width, height));
 }
 
-GpStatus WINGDIPAPI GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
-                                    REAL height) {
+GpStatus WINGDIPAPI GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
   return fillEllipse(graphics, brush, RectF(x, y, width, height));
 }
 
@@ -167,8 +164,8 @@ GpStatus WINGDIPAPI GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y
   return drawArc(graphics, pen, RectF(x, y, width, height), startAngle, sweepAngle);
 }
 
-GpStatus WINGDIPAPI GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
-                                 REAL startAngle, REAL sweepAngle) {
+GpStatus WINGDIPAPI GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                                 REAL sweepAngle) {
   return drawArc(graphics, pen, boxOf(x, y, width, height), startAngle, sweepAngle);
 }
 
@@ -177,8 +174,8 @@ GpStatus WINGDIPAPI GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y
   return drawPie(graphics, pen, RectF(x, y, width, height), startAngle, sweepAngle);
 }
 
-GpStatus WINGDIPAPI GdipDrawPieI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
-                                 REAL startAngle, REAL sweepAngle) {
+GpStatus WINGDIPAPI GdipDrawPieI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                                 REAL sweepAngle) {
   return drawPie(graphics, pen, boxOf(x, y, width, height), startAngle, sweepAngle);
 }
 

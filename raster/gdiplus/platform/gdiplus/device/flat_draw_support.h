@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "common/thread_scratch.h"
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/geometry/units.h"
 #include "gdiplus/paint/brush_object.h"
 #include "gdiplus/paint/pen_object.h"
-#include "gdiplus/core/failure.h"
-#include "common/thread_scratch.h"
 
 namespace qv::gdip {
 

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <memory>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/geometry/path_object.h"
 #include "gdiplus/region/region_object.h"
 #include "win32/win32_internal.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -251,7 +251,9 @@ GpStatus WINGDIPAPI GdipResetClip(GpGraphics* graphics) {
   });
 }
 
-GpStatus WINGDIPAPI GdipTranslateClip(GpGraphics* graphics, REAL dx, REAL dy) { return translateClip(graphics, dx, dy); }
+GpStatus WINGDIPAPI GdipTranslateClip(GpGraphics* graphics, REAL dx, REAL dy) {
+  return translateClip(graphics, dx, dy);
+}
 
 GpStatus WINGDIPAPI GdipTranslateClipI(GpGraphics* graphics, INT dx, INT dy) { return translateClip(graphics, dx, dy); }
 
@@ -263,8 +265,8 @@ GpStatus WINGDIPAPI GdipGetClip(GpGraphics* graphics, GpRegion* region) {
     // back on this surface they are the clip exactly. Pixels beyond the
     // window are left to the description, for the queries that need them.
     const Matrix2D m = g.worldToDevice();
-    r->shape = g.settings.clipWhole ? RegionShape::pixels(g.settings.clip, m)
-                                    : RegionShape::pixels(g.settings.clipShape, m);
+    r->shape =
+        g.settings.clipWhole ? RegionShape::pixels(g.settings.clip, m) : RegionShape::pixels(g.settings.clipShape, m);
     return Ok;
   });
 }

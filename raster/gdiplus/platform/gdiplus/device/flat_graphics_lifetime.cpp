@@ -1,12 +1,12 @@
 // Flat API: making and deleting surfaces, lending their DC, resolution.
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
-#include "gdiplus/device/graphics_access.h"
 #include "gdiplus/device/devices.h"
+#include "gdiplus/device/graphics_access.h"
 #include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/image/pixel_format.h"
 #include "gdiplus/metafile/metafile_object.h"
 #include "win32/win32_internal.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

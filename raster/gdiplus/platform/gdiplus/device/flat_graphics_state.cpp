@@ -2,10 +2,10 @@
 // saved states and coordinate conversion.
 #include <algorithm>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/geometry/map_points.h"
 #include "gdiplus/geometry/matrix_object.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -14,7 +14,9 @@ using Gdiplus::Ok;
 
 namespace {
 
-bool validOrder(GpMatrixOrder order) { return order == Gdiplus::MatrixOrderPrepend || order == Gdiplus::MatrixOrderAppend; }
+bool validOrder(GpMatrixOrder order) {
+  return order == Gdiplus::MatrixOrderPrepend || order == Gdiplus::MatrixOrderAppend;
+}
 
 // A world transform must stay finite and invertible: drawing maps device
 // pixels back into world space.
@@ -115,8 +117,7 @@ GpStatus WINGDIPAPI GdipResetWorldTransform(GpGraphics* graphics) {
   });
 }
 
-GpStatus WINGDIPAPI GdipMultiplyWorldTransform(GpGraphics* graphics, GDIPCONST GpMatrix* matrix,
-                                               GpMatrixOrder order) {
+GpStatus WINGDIPAPI GdipMultiplyWorldTransform(GpGraphics* graphics, GDIPCONST GpMatrix* matrix, GpMatrixOrder order) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
     return m ? combineWorld(graphics, m->m, order) : qv::fail(InvalidParameter);
@@ -134,17 +135,17 @@ GpStatus WINGDIPAPI GdipScaleWorldTransform(GpGraphics* graphics, REAL sx, REAL 
 GpStatus WINGDIPAPI GdipRotateWorldTransform(GpGraphics* graphics, REAL angle, GpMatrixOrder order) {
   return guarded([&] {
     return isFiniteNumber(angle) ? combineWorld(graphics, Matrix2D::rotation(angle), order)
-        : qv::fail(InvalidParameter);
+                                 : qv::fail(InvalidParameter);
   });
 }
 
-GpStatus WINGDIPAPI GdipTransformPoints(GpGraphics* graphics, GpCoordinateSpace destSpace,
-                                        GpCoordinateSpace srcSpace, GpPointF* points, INT count) {
+GpStatus WINGDIPAPI GdipTransformPoints(GpGraphics* graphics, GpCoordinateSpace destSpace, GpCoordinateSpace srcSpace,
+                                        GpPointF* points, INT count) {
   return transformPoints(graphics, destSpace, srcSpace, points, count);
 }
 
-GpStatus WINGDIPAPI GdipTransformPointsI(GpGraphics* graphics, GpCoordinateSpace destSpace,
-                                         GpCoordinateSpace srcSpace, GpPoint* points, INT count) {
+GpStatus WINGDIPAPI GdipTransformPointsI(GpGraphics* graphics, GpCoordinateSpace destSpace, GpCoordinateSpace srcSpace,
+                                         GpPoint* points, INT count) {
   return transformPoints(graphics, destSpace, srcSpace, points, count);
 }
 

@@ -18,8 +18,8 @@ inline GpStatus usableGraphics(const void* h, GraphicsObject** out) {
 
 }  // namespace qv::gdip
 
-#include "gdiplus/core/flat_support.h"
 #include "gdiplus/core/failure.h"
+#include "gdiplus/core/flat_support.h"
 
 namespace qv::gdip {
 

@@ -3,9 +3,9 @@
 
 #include "gdiplus/device/clip_steps.h"
 #include "gdiplus/geometry/matrix2d.h"
-#include "gdiplustypes.h"
 #include "gdiplus/region/device_region.h"
 #include "gdiplus/region/region_shape.h"
+#include "gdiplustypes.h"
 
 namespace qv {
 
@@ -26,9 +26,9 @@ struct GraphicsSettings {
   // identity), and its pixels inside the window the device can show, or
   // all of them when clipWhole (the description has none beyond it).
   RegionShape clipShape;
-  DeviceRegion clip;     // infinite until set
+  DeviceRegion clip;  // infinite until set
   bool clipWhole = true;
-  ClipSteps clipSteps;   // how the clip was set, in world terms
+  ClipSteps clipSteps;  // how the clip was set, in world terms
 };
 
 }  // namespace qv

@@ -1,8 +1,8 @@
 // Flat API: matrices.
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/geometry/map_points.h"
 #include "gdiplus/geometry/matrix_object.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -11,7 +11,9 @@ using Gdiplus::Ok;
 
 namespace {
 
-bool validOrder(GpMatrixOrder order) { return order == Gdiplus::MatrixOrderPrepend || order == Gdiplus::MatrixOrderAppend; }
+bool validOrder(GpMatrixOrder order) {
+  return order == Gdiplus::MatrixOrderPrepend || order == Gdiplus::MatrixOrderAppend;
+}
 
 // Combines m with t in the given order and keeps the result only when it is
 // still finite.
@@ -63,8 +65,7 @@ GpStatus WINGDIPAPI GdipCloneMatrix(GpMatrix* matrix, GpMatrix** cloneMatrix) {
 
 GpStatus WINGDIPAPI GdipDeleteMatrix(GpMatrix* matrix) { return destroy<MatrixObject>(matrix); }
 
-GpStatus WINGDIPAPI GdipSetMatrixElements(GpMatrix* matrix, REAL m11, REAL m12, REAL m21, REAL m22, REAL dx,
-                                          REAL dy) {
+GpStatus WINGDIPAPI GdipSetMatrixElements(GpMatrix* matrix, REAL m11, REAL m12, REAL m21, REAL m22, REAL dx, REAL dy) {
   return guarded([&] {
     MatrixObject* m = lookup<MatrixObject>(matrix);
     if (!m || !allFinite(m11, m12, m21, m22, dx, dy)) return qv::fail(InvalidParameter);
@@ -105,8 +106,7 @@ GpStatus WINGDIPAPI GdipScaleMatrix(GpMatrix* matrix, REAL scaleX, REAL scaleY, 
 
 GpStatus WINGDIPAPI GdipRotateMatrix(GpMatrix* matrix, REAL angle, GpMatrixOrder order) {
   return guarded([&] {
-    return isFiniteNumber(angle) ? combine(matrix, Matrix2D::rotation(angle), order)
-        : qv::fail(InvalidParameter);
+    return isFiniteNumber(angle) ? combine(matrix, Matrix2D::rotation(angle), order) : qv::fail(InvalidParameter);
   });
 }
 

@@ -4,12 +4,12 @@
 #include <cfloat>
 #include <vector>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/geometry/matrix_object.h"
 #include "gdiplus/geometry/path_builder.h"
 #include "gdiplus/geometry/path_object.h"
 #include "gdiplus/paint/pen_object.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -105,8 +105,7 @@ GpStatus addBox(GpPath* path, double x, double y, double w, double h, BoxCheck v
   });
 }
 
-GpStatus addArcShape(GpPath* path, double x, double y, double w, double h, REAL start, REAL sweep,
-                     ArcBuilder build) {
+GpStatus addArcShape(GpPath* path, double x, double y, double w, double h, REAL start, REAL sweep, ArcBuilder build) {
   return onPath(path, [&](PathData& d) {
     if (!validEllipseBox(x, y, w, h) || !allFinite(start, sweep)) return qv::fail(InvalidParameter);
     build(d, RectF(REAL(x), REAL(y), REAL(w), REAL(h)), start, sweep);
@@ -193,8 +192,7 @@ GpStatus WINGDIPAPI GdipAddPathBezier(GpPath* path, REAL x1, REAL y1, REAL x2, R
   return addArray(path, pts, 4, bezierCount, path::addBeziers);
 }
 
-GpStatus WINGDIPAPI GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4,
-                                       INT y4) {
+GpStatus WINGDIPAPI GdipAddPathBezierI(GpPath* path, INT x1, INT y1, INT x2, INT y2, INT x3, INT y3, INT x4, INT y4) {
   return GdipAddPathBezier(path, REAL(x1), REAL(y1), REAL(x2), REAL(y2), REAL(x3), REAL(y3), REAL(x4), REAL(y4));
 }
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <type_traits>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/geometry/matrix2d.h"
 #include "gdiplustypes.h"
-#include "gdiplus/core/failure.h"
 
 namespace qv {
 

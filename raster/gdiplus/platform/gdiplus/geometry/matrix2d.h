@@ -27,12 +27,8 @@ struct Matrix2D {
 
   // this * b: this applied first.
   Matrix2D then(const Matrix2D& b) const {
-    return {m11 * b.m11 + m12 * b.m21,
-            m11 * b.m12 + m12 * b.m22,
-            m21 * b.m11 + m22 * b.m21,
-            m21 * b.m12 + m22 * b.m22,
-            dx * b.m11 + dy * b.m21 + b.dx,
-            dx * b.m12 + dy * b.m22 + b.dy};
+    return {m11 * b.m11 + m12 * b.m21, m11 * b.m12 + m12 * b.m22,      m21 * b.m11 + m22 * b.m21,
+            m21 * b.m12 + m22 * b.m22, dx * b.m11 + dy * b.m21 + b.dx, dx * b.m12 + dy * b.m22 + b.dy};
   }
 
   double determinant() const { return m11 * m22 - m12 * m21; }
@@ -43,8 +39,8 @@ struct Matrix2D {
   }
   bool isTranslation() const { return m11 == 1 && m12 == 0 && m21 == 0 && m22 == 1; }
   bool isFinite() const {
-    return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) &&
-           std::isfinite(dx) && std::isfinite(dy);
+    return std::isfinite(m11) && std::isfinite(m12) && std::isfinite(m21) && std::isfinite(m22) && std::isfinite(dx) &&
+           std::isfinite(dy);
   }
 
   // False (and no change) when singular.

@@ -7,8 +7,8 @@
 
 #include "common/object.h"
 #include "common/pixels.h"
-#include "gdiplustypes.h"
 #include "gdiplus/image/prepared_cache.h"
+#include "gdiplustypes.h"
 
 namespace qv {
 

@@ -2,11 +2,11 @@
 #include <cstring>
 #include <limits>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/image/bitmap_object.h"
-#include "gdiplus/metafile/metafile_object.h"
 #include "gdiplus/image/pixel_format.h"
-#include "gdiplus/core/failure.h"
+#include "gdiplus/metafile/metafile_object.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -1,9 +1,9 @@
 // Flat API: bitmaps made from GDI bitmap handles, and copies of bitmaps.
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/image/pixel_format.h"
 #include "win32/win32_internal.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

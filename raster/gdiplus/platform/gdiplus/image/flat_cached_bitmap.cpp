@@ -2,12 +2,12 @@
 // transform other than a translation, as the published behaviour says.
 #include <cmath>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/flat_draw_support.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/image/cached_bitmap_object.h"
 #include "gdiplus/image/image_attributes.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

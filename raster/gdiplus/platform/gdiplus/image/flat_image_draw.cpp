@@ -1,12 +1,12 @@
 // Flat API: drawing images. Every form becomes a source rectangle in pixels
 // and three world points for its top-left, top-right and bottom-left
 // corners; the surface's device does the transfer.
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/flat_draw_support.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/image/image_attributes.h"
 #include "gdiplus/metafile/metafile_play.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -75,7 +75,8 @@ GpStatus drawMetafile(GpGraphics* graphics, MetafileObject& m, const Request& q)
   if (!q.wholeImage) {
     const Gdiplus::RectF& r = q.source;
     double fx, fy;
-    if (!rectIsFinite(r) || !pixelsPerSourceUnit(q.unit, pic->dpiX, &fx) || !pixelsPerSourceUnit(q.unit, pic->dpiY, &fy))
+    if (!rectIsFinite(r) || !pixelsPerSourceUnit(q.unit, pic->dpiX, &fx) ||
+        !pixelsPerSourceUnit(q.unit, pic->dpiY, &fy))
       return qv::fail(InvalidParameter);
     source = Gdiplus::RectF(REAL(r.X * fx), REAL(r.Y * fy), REAL(r.Width * fx), REAL(r.Height * fy));
     if (!rectIsFinite(source)) return qv::fail(InvalidParameter);

@@ -83,8 +83,7 @@ Status EmfWriter::lineTo(PointL p) {
   return end();
 }
 
-Status EmfWriter::emitPoints(uint32_t type16, uint32_t type32, const RectL& bounds, const PointL* pts,
-                             size_t n) {
+Status EmfWriter::emitPoints(uint32_t type16, uint32_t type32, const RectL& bounds, const PointL* pts, size_t n) {
   if (n == 0 || !pts || n > kMaxPoints) return reject(Gdiplus::InvalidParameter);
   bool small = fits16(pts, n);
   ByteWriter& w = begin(small ? type16 : type32);

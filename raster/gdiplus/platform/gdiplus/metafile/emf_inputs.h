@@ -28,9 +28,7 @@ struct PointL {
 // m11 m12 m21 m22 dx dy: x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy.
 struct Matrix6 {
   float m[6] = {1, 0, 0, 1, 0, 0};
-  bool isIdentity() const {
-    return m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1 && m[4] == 0 && m[5] == 0;
-  }
+  bool isIdentity() const { return m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1 && m[4] == 0 && m[5] == 0; }
 };
 
 // Path point types as the platform stores them: low bits 0 start, 1 line,
@@ -78,7 +76,7 @@ struct BrushDesc {
 
 struct PenDesc {
   float width = 1;
-  uint32_t unit = 2;  // UnitType: 0 world, 2 pixel, 3 point, ...
+  uint32_t unit = 2;                 // UnitType: 0 world, 2 pixel, 3 point, ...
   int32_t startCap = 0, endCap = 0;  // LineCapType: 0 flat, 1 square, 2 round, 3 triangle
   uint32_t join = 0;                 // LineJoinType: 0 miter, 1 bevel, 2 round, 3 miter clipped
   float miterLimit = 10;
@@ -93,15 +91,15 @@ struct PenDesc {
 
 struct FontDesc {
   float emSize = 12;
-  uint32_t unit = 3;   // UnitType of emSize
-  int32_t style = 0;   // 1 bold, 2 italic, 4 underline, 8 strikeout
+  uint32_t unit = 3;  // UnitType of emSize
+  int32_t style = 0;  // 1 bold, 2 italic, 4 underline, 8 strikeout
   std::u16string family;
 };
 
 struct StringFormatDesc {
   uint32_t flags = 0;
   uint32_t language = 0;
-  uint32_t alignment = 0;      // 0 near, 1 centre, 2 far
+  uint32_t alignment = 0;  // 0 near, 1 centre, 2 far
   uint32_t lineAlignment = 0;
   uint32_t digitSubstitution = 0;
   uint32_t digitLanguage = 0;

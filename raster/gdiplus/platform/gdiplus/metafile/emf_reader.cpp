@@ -55,7 +55,8 @@ Status EmfReader::open(const uint8_t* bytes, size_t n) {
   if (n > kMaxMetafileBytes) return qv::fail(Gdiplus::OutOfMemory);
   Cursor c(bytes, n);
   uint32_t type = c.u32(), size = c.u32();
-  if (type != rec::kHeader || size < kMinHeader || size % 4 != 0 || size > n) return qv::fail(Gdiplus::InvalidParameter);
+  if (type != rec::kHeader || size < kMinHeader || size % 4 != 0 || size > n)
+    return qv::fail(Gdiplus::InvalidParameter);
   EmfFileHeader h;
   h.headerSize = size;
   h.bounds = readRect(c);
@@ -75,8 +76,8 @@ Status EmfReader::open(const uint8_t* bytes, size_t n) {
   if (!c.ok() || signature != kSignature) return qv::fail(Gdiplus::InvalidParameter);
   // The description must lie inside the header record; a broken one is
   // dropped rather than refusing the picture.
-  if (nDescription > 0 && nDescription <= kMaxDescription && offDescription >= kMinHeader &&
-      offDescription <= size && size_t(nDescription) * 2 <= size - offDescription) {
+  if (nDescription > 0 && nDescription <= kMaxDescription && offDescription >= kMinHeader && offDescription <= size &&
+      size_t(nDescription) * 2 <= size - offDescription) {
     Cursor d = c.at(offDescription, size_t(nDescription) * 2);
     for (uint32_t i = 0; i < nDescription; ++i) h.description.push_back(char16_t(d.u16()));
   }

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "gdiplustypes.h"
 #include "gdiplus/metafile/emf_inputs.h"
+#include "gdiplustypes.h"
 
 namespace qv::emf {
 
@@ -55,8 +55,8 @@ class Cursor {
   }
   uint32_t u32() {
     if (!need(4)) return 0;
-    uint32_t v = uint32_t(p_[at_]) | uint32_t(p_[at_ + 1]) << 8 | uint32_t(p_[at_ + 2]) << 16 |
-                 uint32_t(p_[at_ + 3]) << 24;
+    uint32_t v =
+        uint32_t(p_[at_]) | uint32_t(p_[at_ + 1]) << 8 | uint32_t(p_[at_ + 2]) << 16 | uint32_t(p_[at_ + 3]) << 24;
     at_ += 4;
     return v;
   }
@@ -108,8 +108,8 @@ class Cursor {
 // The EMR_HEADER as read (fields described as the writer writes them), and
 // the EMF+ header when the record after it carries one.
 struct EmfFileHeader {
-  RectL bounds;  // device pixels, inclusive
-  RectL frame;   // 0.01 mm, inclusive
+  RectL bounds;            // device pixels, inclusive
+  RectL frame;             // 0.01 mm, inclusive
   uint32_t fileBytes = 0;  // nBytes as declared
   uint32_t records = 0;    // nRecords as declared
   uint16_t handles = 0;
@@ -132,9 +132,9 @@ struct EmfFileHeader {
 
 struct EmfRecord {
   uint32_t type = 0;
-  uint32_t size = 0;        // the whole record, header included
+  uint32_t size = 0;               // the whole record, header included
   const uint8_t* bytes = nullptr;  // the whole record
-  size_t offset = 0;        // from the start of the file
+  size_t offset = 0;               // from the start of the file
   // The record after its type and size.
   Cursor body() const { return Cursor(bytes + 8, size - 8); }
   // The whole record, for offsets counted from its start.
@@ -201,24 +201,20 @@ bool plusRecords(const EmfRecord& r, PlusRecordIterator* it);
 
 // EMF+ record type numbers.
 namespace plus {
-constexpr uint16_t kHeader = 0x4001, kEndOfFile = 0x4002, kComment = 0x4003, kGetDC = 0x4004,
-                   kObject = 0x4008, kClear = 0x4009, kFillRects = 0x400A, kDrawRects = 0x400B,
-                   kFillPolygon = 0x400C, kDrawLines = 0x400D, kFillEllipse = 0x400E,
-                   kDrawEllipse = 0x400F, kFillPie = 0x4010, kDrawPie = 0x4011, kDrawArc = 0x4012,
-                   kFillRegion = 0x4013, kFillPath = 0x4014, kDrawPath = 0x4015,
-                   kFillClosedCurve = 0x4016, kDrawClosedCurve = 0x4017, kDrawCurve = 0x4018,
-                   kDrawBeziers = 0x4019, kDrawImage = 0x401A, kDrawImagePoints = 0x401B,
-                   kDrawString = 0x401C, kSetRenderingOrigin = 0x401D, kSetAntiAliasMode = 0x401E,
-                   kSetTextRenderingHint = 0x401F, kSetTextContrast = 0x4020,
-                   kSetInterpolationMode = 0x4021, kSetPixelOffsetMode = 0x4022,
-                   kSetCompositingMode = 0x4023, kSetCompositingQuality = 0x4024, kSave = 0x4025,
-                   kRestore = 0x4026, kBeginContainer = 0x4027, kBeginContainerNoParams = 0x4028,
-                   kEndContainer = 0x4029, kSetWorldTransform = 0x402A, kResetWorldTransform = 0x402B,
-                   kMultiplyWorldTransform = 0x402C, kTranslateWorldTransform = 0x402D,
-                   kScaleWorldTransform = 0x402E, kRotateWorldTransform = 0x402F,
-                   kSetPageTransform = 0x4030, kResetClip = 0x4031, kSetClipRect = 0x4032,
-                   kSetClipPath = 0x4033, kSetClipRegion = 0x4034, kOffsetClip = 0x4035,
-                   kDrawDriverString = 0x4036;
+constexpr uint16_t kHeader = 0x4001, kEndOfFile = 0x4002, kComment = 0x4003, kGetDC = 0x4004, kObject = 0x4008,
+                   kClear = 0x4009, kFillRects = 0x400A, kDrawRects = 0x400B, kFillPolygon = 0x400C,
+                   kDrawLines = 0x400D, kFillEllipse = 0x400E, kDrawEllipse = 0x400F, kFillPie = 0x4010,
+                   kDrawPie = 0x4011, kDrawArc = 0x4012, kFillRegion = 0x4013, kFillPath = 0x4014, kDrawPath = 0x4015,
+                   kFillClosedCurve = 0x4016, kDrawClosedCurve = 0x4017, kDrawCurve = 0x4018, kDrawBeziers = 0x4019,
+                   kDrawImage = 0x401A, kDrawImagePoints = 0x401B, kDrawString = 0x401C, kSetRenderingOrigin = 0x401D,
+                   kSetAntiAliasMode = 0x401E, kSetTextRenderingHint = 0x401F, kSetTextContrast = 0x4020,
+                   kSetInterpolationMode = 0x4021, kSetPixelOffsetMode = 0x4022, kSetCompositingMode = 0x4023,
+                   kSetCompositingQuality = 0x4024, kSave = 0x4025, kRestore = 0x4026, kBeginContainer = 0x4027,
+                   kBeginContainerNoParams = 0x4028, kEndContainer = 0x4029, kSetWorldTransform = 0x402A,
+                   kResetWorldTransform = 0x402B, kMultiplyWorldTransform = 0x402C, kTranslateWorldTransform = 0x402D,
+                   kScaleWorldTransform = 0x402E, kRotateWorldTransform = 0x402F, kSetPageTransform = 0x4030,
+                   kResetClip = 0x4031, kSetClipRect = 0x4032, kSetClipPath = 0x4033, kSetClipRegion = 0x4034,
+                   kOffsetClip = 0x4035, kDrawDriverString = 0x4036;
 }  // namespace plus
 
 // EMF+ objects split over EmfPlusObject records with the continue bit, put

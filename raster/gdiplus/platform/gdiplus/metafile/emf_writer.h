@@ -11,10 +11,9 @@
 //   emf.finish();                               // EMF+ EOF, EMR_EOF, header patch, commit
 // Every call answers a Status. Bad arguments (InvalidParameter) write
 // nothing and leave the recording usable; a failure of the sink or of the
-// call order sticks, later calls write nothing and finish() leaves no file. GDI drawing records take their bounds in device pixels and
-// add them to the header's bounds themselves. EMF+ records waiting in the
-// comment batch are flushed before every GDI record, so a dual file keeps
-// the order the device drew in.
+// call order sticks, later calls write nothing and finish() leaves no file. GDI drawing records take their bounds in
+// device pixels and add them to the header's bounds themselves. EMF+ records waiting in the comment batch are flushed
+// before every GDI record, so a dual file keeps the order the device drew in.
 #pragma once
 
 #include <cstdint>
@@ -74,8 +73,8 @@ struct LogPen {
 struct LogPenEx {
   uint32_t style = 0x10000;  // PS_GEOMETRIC | PS_SOLID | round cap | round join
   uint32_t width = 1;
-  uint32_t brushStyle = 0;   // BS_SOLID
-  uint32_t color = 0;        // COLORREF
+  uint32_t brushStyle = 0;  // BS_SOLID
+  uint32_t color = 0;       // COLORREF
   uint32_t hatch = 0;
   std::vector<uint32_t> styleEntries;  // PS_USERSTYLE dash, gap, ...
 };
@@ -99,9 +98,9 @@ struct TextOut {
   float exScale = 0, eyScale = 0;
   PointL reference;
   std::u16string text;
-  uint32_t options = 0x100;   // ETO_NO_RECT
-  RectL rect;                 // written unless options has ETO_NO_RECT
-  std::vector<int32_t> dx;    // advances in logical units: empty, or one per unit
+  uint32_t options = 0x100;  // ETO_NO_RECT
+  RectL rect;                // written unless options has ETO_NO_RECT
+  std::vector<int32_t> dx;   // advances in logical units: empty, or one per unit
 };
 
 // A source rectangle of an image and where it lands, in logical units.

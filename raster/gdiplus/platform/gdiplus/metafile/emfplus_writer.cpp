@@ -84,16 +84,16 @@ Status EmfPlusWriter::usable(uint8_t id, PlusObjectType type) const {
   return reject(Gdiplus::Ok);
 }
 
-#define QV_DEFINE_OBJECT(TYPE, CALL)                                   \
-  do {                                                                 \
-    *id = 0;                                                           \
-    scratch_.clear();                                                  \
-    if (!(CALL)) return reject(Gdiplus::InvalidParameter);             \
-    return defineObject(PlusObjectType::TYPE, scratch_, id);           \
+#define QV_DEFINE_OBJECT(TYPE, CALL)                         \
+  do {                                                       \
+    *id = 0;                                                 \
+    scratch_.clear();                                        \
+    if (!(CALL)) return reject(Gdiplus::InvalidParameter);   \
+    return defineObject(PlusObjectType::TYPE, scratch_, id); \
   } while (0)
 
 EmfPlusWriter::SourceKey EmfPlusWriter::sourceKey(PlusObjectType type, const ImageView& image, const void* extra,
-                                                 size_t extraSize) {
+                                                  size_t extraSize) {
   // Two 64-bit hashes of the visible pixels, the size and the extra fields.
   SourceKey k;
   k.valid = true;

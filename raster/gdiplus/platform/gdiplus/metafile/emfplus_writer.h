@@ -73,8 +73,7 @@ class EmfPlusWriter {
   Status drawImage(uint8_t image, uint32_t attributes, const RectF& src, const RectF& dest);
   // dest: upper-left, upper-right, lower-left corners.
   Status drawImagePoints(uint8_t image, uint32_t attributes, const RectF& src, const PointF dest[3]);
-  Status drawString(uint8_t font, PlusFill fill, uint32_t format, const std::u16string& text,
-                    const RectF& layout);
+  Status drawString(uint8_t font, PlusFill fill, uint32_t format, const std::u16string& text, const RectF& layout);
 
   // State.
   Status save(uint32_t stackIndex);

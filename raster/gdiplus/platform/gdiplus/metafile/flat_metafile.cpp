@@ -82,8 +82,8 @@ GpStatus record(const WCHAR* fileName, bool toFile, HDC referenceHdc, Gdiplus::E
     if (frame) {
       // The far edges too, as the singles they are kept in.
       float right = frame->X + frame->Width, bottom = frame->Y + frame->Height;
-      if (!allFinite(frame->X, frame->Y, frame->Width, frame->Height, right, bottom) ||
-          frame->Width < 0 || frame->Height < 0) {
+      if (!allFinite(frame->X, frame->Y, frame->Width, frame->Height, right, bottom) || frame->Width < 0 ||
+          frame->Height < 0) {
         return qv::fail(InvalidParameter);
       }
       // A frame without area is measured from the drawing, as a null one.

@@ -23,8 +23,9 @@ Gdiplus::Status loadMetafile(std::vector<uint8_t> bytes, std::shared_ptr<const M
   auto d = std::make_shared<MetafileData>();
   d->header = r.header();
   const emf::EmfFileHeader& h = d->header;
-  d->type = !h.plus ? Gdiplus::MetafileTypeEmf : h.dual ? Gdiplus::MetafileTypeEmfPlusDual
-                                                        : Gdiplus::MetafileTypeEmfPlusOnly;
+  d->type = !h.plus  ? Gdiplus::MetafileTypeEmf
+            : h.dual ? Gdiplus::MetafileTypeEmfPlusDual
+                     : Gdiplus::MetafileTypeEmfPlusOnly;
   d->dpiX = h.dpiX();
   d->dpiY = h.dpiY();
   // The frame's pixels: its inclusive far edge is one unit short of the
@@ -32,8 +33,8 @@ Gdiplus::Status loadMetafile(std::vector<uint8_t> bytes, std::shared_ptr<const M
   const emf::RectL& f = h.frame;
   if (f.right >= f.left && f.bottom >= f.top) {
     int32_t x = toPixels(f.left, d->dpiX), y = toPixels(f.top, d->dpiY);
-    d->frame = Gdiplus::Rect(x, y, toPixels(int64_t(f.right) + 1, d->dpiX) - x,
-                             toPixels(int64_t(f.bottom) + 1, d->dpiY) - y);
+    d->frame =
+        Gdiplus::Rect(x, y, toPixels(int64_t(f.right) + 1, d->dpiX) - x, toPixels(int64_t(f.bottom) + 1, d->dpiY) - y);
   }
   if (d->frame.Width <= 0 || d->frame.Height <= 0) {
     const emf::RectL& b = h.bounds;

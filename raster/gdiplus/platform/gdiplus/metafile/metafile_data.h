@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "gdiplustypes.h"
 #include "gdiplus/metafile/emf_reader.h"
 #include "gdiplus/metafile/image_decode.h"
+#include "gdiplustypes.h"
 
 namespace qv::play {
 

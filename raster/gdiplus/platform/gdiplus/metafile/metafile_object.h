@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "common/object.h"
-#include "gdiplustypes.h"
 #include "gdiplus/metafile/metafile_data.h"
 #include "gdiplus/metafile/player.h"
 #include "gdiplus/metafile/recording.h"
+#include "gdiplustypes.h"
 
 namespace qv {
 

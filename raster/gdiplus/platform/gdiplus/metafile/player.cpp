@@ -44,8 +44,12 @@ Player::Player(GpGraphics* target, std::shared_ptr<const MetafileData> data, con
   // The source rectangle onto the parallelogram.
   double sw = source.Width, sh = source.Height;
   Matrix2D toUnit = Matrix2D::translation(-source.X, -source.Y).then(Matrix2D::scaling(1 / sw, 1 / sh));
-  Matrix2D onto{double(dest[1].X) - dest[0].X, double(dest[1].Y) - dest[0].Y,
-                double(dest[2].X) - dest[0].X, double(dest[2].Y) - dest[0].Y, dest[0].X, dest[0].Y};
+  Matrix2D onto{double(dest[1].X) - dest[0].X,
+                double(dest[1].Y) - dest[0].Y,
+                double(dest[2].X) - dest[0].X,
+                double(dest[2].Y) - dest[0].Y,
+                dest[0].X,
+                dest[0].Y};
   // Kept exact when the source and the destination are the same size.
   if (onto.m12 == 0 && onto.m21 == 0 && onto.m11 == sw && onto.m22 == sh)
     m.frameToTarget = Matrix2D::translation(onto.dx - source.X, onto.dy - source.Y);
@@ -163,8 +167,8 @@ Matrix2D Player::Impl::pageMatrix() const {
 
 Status Player::Impl::useTransform(const Matrix2D& inner) {
   Matrix2D t = inner.then(base);
-  if (setValid && t.m11 == set.m11 && t.m12 == set.m12 && t.m21 == set.m21 && t.m22 == set.m22 &&
-      t.dx == set.dx && t.dy == set.dy)
+  if (setValid && t.m11 == set.m11 && t.m12 == set.m12 && t.m21 == set.m21 && t.m22 == set.m22 && t.dx == set.dx &&
+      t.dy == set.dy)
     return Ok;
   if (!t.isFinite() || !t.isInvertible()) return qv::fail(Gdiplus::InvalidParameter);
   lookup<MatrixObject>(matrix.as<void>())->m = t;

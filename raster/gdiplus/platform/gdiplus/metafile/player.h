@@ -20,9 +20,9 @@
 #include "common/handle_table.h"
 #include "gdiplus/core/failure.h"
 #include "gdiplus/geometry/matrix2d.h"
-#include "gdiplusflat.h"
 #include "gdiplus/metafile/emf_reader.h"
 #include "gdiplus/metafile/metafile_data.h"
+#include "gdiplusflat.h"
 
 namespace qv::play {
 
@@ -158,8 +158,7 @@ void Player::forEachRecord(F&& visit) {
 
 // Plays the whole picture (the source rectangle of its frame) onto the
 // parallelogram; the report receives what was skipped.
-Gdiplus::Status playMetafile(GpGraphics* target, std::shared_ptr<const MetafileData> data,
-                             const Gdiplus::RectF& source, const Gdiplus::PointF dest[3], bool gdi, int depth,
-                             PlayReport* report);
+Gdiplus::Status playMetafile(GpGraphics* target, std::shared_ptr<const MetafileData> data, const Gdiplus::RectF& source,
+                             const Gdiplus::PointF dest[3], bool gdi, int depth, PlayReport* report);
 
 }  // namespace qv::play

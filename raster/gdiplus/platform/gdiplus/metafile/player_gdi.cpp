@@ -36,12 +36,11 @@ constexpr uint32_t kPolyBezier = 2, kPolyPolyline = 7, kSetWindowExtEx = 9, kSet
                    kSetBkColor = 25, kOffsetClipRgn = 26, kSetMetaRgn = 28, kExcludeClipRect = 29,
                    kScaleViewportExtEx = 31, kScaleWindowExtEx = 32, kAngleArc = 41, kRoundRect = 44,
                    kSelectPalette = 48, kCreatePalette = 49, kRealizePalette = 52, kSetArcDirection = 57,
-                   kSetMiterLimit = 58, kFlattenPath = 65, kWidenPath = 66, kAbortPath = 68,
-                   kFillRgn = 71, kFrameRgn = 72, kPaintRgn = 74, kBitBlt = 76, kStretchBlt = 77,
-                   kSetDIBitsToDevice = 80, kExtTextOutA = 83, kPolyBezier16 = 85, kPolyPolyline16 = 90,
-                   kCreateMonoBrush = 93, kSetIcmMode = 98, kSetLayout = 115, kSetTextJustification = 120,
-                   kArcTo = 55, kPolyDraw = 56, kPolyDraw16 = 92, kEllipse = 42, kRectangle = 43,
-                   kArc = 45, kChord = 46, kPie = 47;
+                   kSetMiterLimit = 58, kFlattenPath = 65, kWidenPath = 66, kAbortPath = 68, kFillRgn = 71,
+                   kFrameRgn = 72, kPaintRgn = 74, kBitBlt = 76, kStretchBlt = 77, kSetDIBitsToDevice = 80,
+                   kExtTextOutA = 83, kPolyBezier16 = 85, kPolyPolyline16 = 90, kCreateMonoBrush = 93, kSetIcmMode = 98,
+                   kSetLayout = 115, kSetTextJustification = 120, kArcTo = 55, kPolyDraw = 56, kPolyDraw16 = 92,
+                   kEllipse = 42, kRectangle = 43, kArc = 45, kChord = 46, kPie = 47;
 
 constexpr uint32_t kMaxPoints = 1u << 24;
 
@@ -52,11 +51,16 @@ Gdiplus::ARGB colorOf(uint32_t colorRef) {
 Gdiplus::CombineMode regionMode(uint32_t mode, bool* ok) {
   *ok = true;
   switch (mode) {
-    case 1: return Gdiplus::CombineModeIntersect;
-    case 2: return Gdiplus::CombineModeUnion;
-    case 3: return Gdiplus::CombineModeXor;
-    case 4: return Gdiplus::CombineModeExclude;
-    case 5: return Gdiplus::CombineModeReplace;
+    case 1:
+      return Gdiplus::CombineModeIntersect;
+    case 2:
+      return Gdiplus::CombineModeUnion;
+    case 3:
+      return Gdiplus::CombineModeXor;
+    case 4:
+      return Gdiplus::CombineModeExclude;
+    case 5:
+      return Gdiplus::CombineModeReplace;
   }
   *ok = false;
   return Gdiplus::CombineModeReplace;
@@ -115,11 +119,26 @@ Matrix2D gdiInner(const Player::Impl& m, const MetafileData& d) {
   double sx = 1, sy = 1;
   double pxPerMmX = d.dpiX / 25.4, pxPerMmY = d.dpiY / 25.4;
   switch (s.mapMode) {
-    case 2: sx = pxPerMmX / 10; sy = -pxPerMmY / 10; break;    // 0.1 mm
-    case 3: sx = pxPerMmX / 100; sy = -pxPerMmY / 100; break;  // 0.01 mm
-    case 4: sx = d.dpiX / 100; sy = -d.dpiY / 100; break;      // 0.01 in
-    case 5: sx = d.dpiX / 1000; sy = -d.dpiY / 1000; break;    // 0.001 in
-    case 6: sx = d.dpiX / 1440; sy = -d.dpiY / 1440; break;    // twips
+    case 2:
+      sx = pxPerMmX / 10;
+      sy = -pxPerMmY / 10;
+      break;  // 0.1 mm
+    case 3:
+      sx = pxPerMmX / 100;
+      sy = -pxPerMmY / 100;
+      break;  // 0.01 mm
+    case 4:
+      sx = d.dpiX / 100;
+      sy = -d.dpiY / 100;
+      break;  // 0.01 in
+    case 5:
+      sx = d.dpiX / 1000;
+      sy = -d.dpiY / 1000;
+      break;  // 0.001 in
+    case 6:
+      sx = d.dpiX / 1440;
+      sy = -d.dpiY / 1440;
+      break;  // twips
     case 7:
     case 8:
       if (s.windowExt[0] != 0 && s.windowExt[1] != 0) {
@@ -171,11 +190,11 @@ struct Gdi {
     PenObject* o = lookup<PenObject>(h);
     if (geometric) {
       uint32_t cap = p.penStyle & 0xF00, join = p.penStyle & 0xF000;
-      o->startCap = o->endCap = cap == 0x100 ? Gdiplus::LineCapSquare
+      o->startCap = o->endCap = cap == 0x100   ? Gdiplus::LineCapSquare
                                 : cap == 0x200 ? Gdiplus::LineCapFlat
                                                : Gdiplus::LineCapRound;
       o->dashCap = cap == 0 ? Gdiplus::DashCapRound : Gdiplus::DashCapFlat;
-      o->lineJoin = join == 0x1000 ? Gdiplus::LineJoinBevel
+      o->lineJoin = join == 0x1000   ? Gdiplus::LineJoinBevel
                     : join == 0x2000 ? Gdiplus::LineJoinMiter
                                      : Gdiplus::LineJoinRound;
       o->miterLimit = float(std::fmax(1.0, m.dc.miterLimit));
@@ -360,8 +379,8 @@ Status Gdi::text(Cursor c, uint32_t type) {
   } else {
     RectF box;
     RectF layout(0, 0, 0, 0);
-    GdipMeasureString(m.g, reinterpret_cast<const WCHAR*>(s.data()), INT(s.size()), font.as<GpFont>(), &layout,
-                      nullptr, &box, nullptr, nullptr);
+    GdipMeasureString(m.g, reinterpret_cast<const WCHAR*>(s.data()), INT(s.size()), font.as<GpFont>(), &layout, nullptr,
+                      &box, nullptr, nullptr);
     width = box.Width;
   }
   uint32_t h = m.dc.textAlign & 6, v = m.dc.textAlign & 0x18;
@@ -388,8 +407,8 @@ Status Gdi::text(Cursor c, uint32_t type) {
   for (size_t i = 0; i < s.size() && st == Ok; ++i) {
     size_t n = (s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size()) ? 2 : 1;
     RectF layout(float(x), float(top), 0, 0);
-    st = GdipDrawString(m.g, reinterpret_cast<const WCHAR*>(s.data() + i), INT(n), font.as<GpFont>(), &layout,
-                        nullptr, b);
+    st = GdipDrawString(m.g, reinterpret_cast<const WCHAR*>(s.data() + i), INT(n), font.as<GpFont>(), &layout, nullptr,
+                        b);
     for (size_t k = 0; k < n; ++k) x += dx[i + k];
     i += n - 1;
   }
@@ -428,34 +447,58 @@ Status Gdi::blit(Cursor c, uint32_t type) {
   bool alpha = false;
   switch (type) {
     case emf::rec::kStretchDIBits:
-      xs = c.i32(); ys = c.i32(); cxs = c.i32(); cys = c.i32();
-      offBmi = c.u32(); cbBmi = c.u32(); offBits = c.u32(); cbBits = c.u32();
+      xs = c.i32();
+      ys = c.i32();
+      cxs = c.i32();
+      cys = c.i32();
+      offBmi = c.u32();
+      cbBmi = c.u32();
+      offBits = c.u32();
+      cbBits = c.u32();
       c.u32();
       rop = c.u32();
-      cxd = c.i32(); cyd = c.i32();
+      cxd = c.i32();
+      cyd = c.i32();
       break;
     case kSetDIBitsToDevice:
-      xs = c.i32(); ys = c.i32(); cxs = c.i32(); cys = c.i32();
-      offBmi = c.u32(); cbBmi = c.u32(); offBits = c.u32(); cbBits = c.u32();
-      cxd = cxs; cyd = cys;
+      xs = c.i32();
+      ys = c.i32();
+      cxs = c.i32();
+      cys = c.i32();
+      offBmi = c.u32();
+      cbBmi = c.u32();
+      offBits = c.u32();
+      cbBits = c.u32();
+      cxd = cxs;
+      cyd = cys;
       break;
     case kBitBlt:
     case kStretchBlt:
     case emf::rec::kAlphaBlend: {
-      cxd = c.i32(); cyd = c.i32();
+      cxd = c.i32();
+      cyd = c.i32();
       if (type == emf::rec::kAlphaBlend) {
-        c.u8(); c.u8();
+        c.u8();
+        c.u8();
         constantAlpha = c.u8();
         alpha = (c.u8() & 1) != 0;
         rop = 0x00CC0020;
       } else {
         rop = c.u32();
       }
-      xs = c.i32(); ys = c.i32();
+      xs = c.i32();
+      ys = c.i32();
       c.skip(24 + 4 + 4);  // source transform, background colour, usage
-      offBmi = c.u32(); cbBmi = c.u32(); offBits = c.u32(); cbBits = c.u32();
-      cxs = cxd; cys = cyd;
-      if (type != kBitBlt) { cxs = c.i32(); cys = c.i32(); }
+      offBmi = c.u32();
+      cbBmi = c.u32();
+      offBits = c.u32();
+      cbBits = c.u32();
+      cxs = cxd;
+      cys = cyd;
+      if (type != kBitBlt) {
+        cxs = c.i32();
+        cys = c.i32();
+      }
       break;
     }
   }
@@ -468,10 +511,14 @@ Status Gdi::blit(Cursor c, uint32_t type) {
     // No source: the raster operation paints the pattern or a constant.
     Gdiplus::ARGB color;
     GpBrush* b = nullptr;
-    if (rop == 0x00000042) color = 0xFF000000, b = m.solidBrush(color);
-    else if (rop == 0x00FF0062) color = 0xFFFFFFFF, b = m.solidBrush(color);
-    else if (rop == 0x00F00021) b = brush();
-    else return rop == 0x00AA0029 ? Ok : qv::fail(Gdiplus::NotImplemented);
+    if (rop == 0x00000042)
+      color = 0xFF000000, b = m.solidBrush(color);
+    else if (rop == 0x00FF0062)
+      color = 0xFFFFFFFF, b = m.solidBrush(color);
+    else if (rop == 0x00F00021)
+      b = brush();
+    else
+      return rop == 0x00AA0029 ? Ok : qv::fail(Gdiplus::NotImplemented);
     if (!b) return Ok;
     Status s = m.useTransform(under);
     if (s != Ok) return s;
@@ -505,9 +552,10 @@ Status Gdi::blit(Cursor c, uint32_t type) {
     info.i32();
     bottomUp = info.i32() > 0;
   }
-  RectF src(float(xs), float(bottomUp && type != emf::rec::kAlphaBlend && type != kBitBlt && type != kStretchBlt
-                                ? double(rows) - ys - cys
-                                : double(ys)),
+  RectF src(float(xs),
+            float(bottomUp && type != emf::rec::kAlphaBlend && type != kBitBlt && type != kStretchBlt
+                      ? double(rows) - ys - cys
+                      : double(ys)),
             float(cxs), float(cys));
   return drawDecoded(m, img, under, dest, src);
 }
@@ -519,9 +567,17 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
   switch (type) {
     case rec::kEof:
     case rec::kComment:
-    case kSetBrushOrgEx: case kSetMapperFlags: case kSetRop2:
-    case kSetColorAdjustment: case kSetMetaRgn: case kSelectPalette: case kCreatePalette:
-    case kRealizePalette: case kSetIcmMode: case kSetLayout: case kSetTextJustification:
+    case kSetBrushOrgEx:
+    case kSetMapperFlags:
+    case kSetRop2:
+    case kSetColorAdjustment:
+    case kSetMetaRgn:
+    case kSelectPalette:
+    case kCreatePalette:
+    case kRealizePalette:
+    case kSetIcmMode:
+    case kSetLayout:
+    case kSetTextJustification:
     case kFlattenPath:
       return Ok;
     case kWidenPath:
@@ -532,16 +588,22 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       dc.mapMode = mode;
       return Ok;
     }
-    case kSetWindowExtEx: case kSetWindowOrgEx: case kSetViewportExtEx: case kSetViewportOrgEx: {
+    case kSetWindowExtEx:
+    case kSetWindowOrgEx:
+    case kSetViewportExtEx:
+    case kSetViewportOrgEx: {
       double x = c.i32(), y = c.i32();
       if (!c.ok()) return qv::fail(InvalidParameter);
-      double* v = type == kSetWindowExtEx ? dc.windowExt : type == kSetWindowOrgEx ? dc.windowOrg
-                  : type == kSetViewportExtEx ? dc.viewportExt : dc.viewportOrg;
+      double* v = type == kSetWindowExtEx     ? dc.windowExt
+                  : type == kSetWindowOrgEx   ? dc.windowOrg
+                  : type == kSetViewportExtEx ? dc.viewportExt
+                                              : dc.viewportOrg;
       v[0] = x;
       v[1] = y;
       return Ok;
     }
-    case kScaleViewportExtEx: case kScaleWindowExtEx: {
+    case kScaleViewportExtEx:
+    case kScaleWindowExtEx: {
       int32_t xn = c.i32(), xd = c.i32(), yn = c.i32(), yd = c.i32();
       if (!c.ok() || xd == 0 || yd == 0) return qv::fail(InvalidParameter);
       double* v = type == kScaleViewportExtEx ? dc.viewportExt : dc.windowExt;
@@ -555,21 +617,44 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       uint32_t mode = type == rec::kSetWorldTransform ? 4 : c.u32();
       if (!c.ok() || !t.isFinite()) return qv::fail(InvalidParameter);
       switch (mode) {
-        case 1: dc.xform = Matrix2D(); break;
-        case 2: dc.xform = t.then(dc.xform); break;
-        case 3: dc.xform = dc.xform.then(t); break;
-        case 4: dc.xform = t; break;
-        default: return qv::fail(InvalidParameter);
+        case 1:
+          dc.xform = Matrix2D();
+          break;
+        case 2:
+          dc.xform = t.then(dc.xform);
+          break;
+        case 3:
+          dc.xform = dc.xform.then(t);
+          break;
+        case 4:
+          dc.xform = t;
+          break;
+        default:
+          return qv::fail(InvalidParameter);
       }
       return Ok;
     }
-    case rec::kSetBkMode: dc.bkMode = c.u32(); return c.ok() ? Ok : qv::fail(InvalidParameter);
-    case rec::kSetPolyFillMode: dc.polyFillMode = c.u32(); return c.ok() ? Ok : qv::fail(InvalidParameter);
-    case rec::kSetTextAlign: dc.textAlign = c.u32(); return c.ok() ? Ok : qv::fail(InvalidParameter);
-    case rec::kSetTextColor: dc.textColor = colorOf(c.u32()); return c.ok() ? Ok : qv::fail(InvalidParameter);
-    case kSetBkColor: dc.bkColor = colorOf(c.u32()); return c.ok() ? Ok : qv::fail(InvalidParameter);
-    case kSetStretchBltMode: dc.stretchMode = c.u32(); return c.ok() ? Ok : qv::fail(InvalidParameter);
-    case kSetArcDirection: dc.clockwiseArcs = c.u32() == 2; return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case rec::kSetBkMode:
+      dc.bkMode = c.u32();
+      return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case rec::kSetPolyFillMode:
+      dc.polyFillMode = c.u32();
+      return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case rec::kSetTextAlign:
+      dc.textAlign = c.u32();
+      return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case rec::kSetTextColor:
+      dc.textColor = colorOf(c.u32());
+      return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case kSetBkColor:
+      dc.bkColor = colorOf(c.u32());
+      return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case kSetStretchBltMode:
+      dc.stretchMode = c.u32();
+      return c.ok() ? Ok : qv::fail(InvalidParameter);
+    case kSetArcDirection:
+      dc.clockwiseArcs = c.u32() == 2;
+      return c.ok() ? Ok : qv::fail(InvalidParameter);
     case kSetMiterLimit: {
       uint32_t v = c.u32();
       if (!c.ok()) return qv::fail(InvalidParameter);
@@ -717,9 +802,12 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
         if (!p || p->kind == GdiObject::Kind::None) return qv::fail(InvalidParameter);
         o = *p;
       }
-      if (o.kind == GdiObject::Kind::Pen) dc.pen = o;
-      else if (o.kind == GdiObject::Kind::Brush) dc.brush = o;
-      else if (o.kind == GdiObject::Kind::Font) dc.font = o;
+      if (o.kind == GdiObject::Kind::Pen)
+        dc.pen = o;
+      else if (o.kind == GdiObject::Kind::Brush)
+        dc.brush = o;
+      else if (o.kind == GdiObject::Kind::Font)
+        dc.font = o;
       return Ok;
     }
     case rec::kDeleteObject: {
@@ -729,9 +817,16 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       *p = GdiObject();  // a selected object stays selected until replaced
       return Ok;
     }
-    case rec::kPolygon16: case rec::kPolygon: case rec::kPolyline16: case rec::kPolyline:
-    case kPolyBezier16: case kPolyBezier: case rec::kPolyBezierTo16: case rec::kPolyBezierTo:
-    case rec::kPolyLineTo16: case rec::kPolyLineTo: {
+    case rec::kPolygon16:
+    case rec::kPolygon:
+    case rec::kPolyline16:
+    case rec::kPolyline:
+    case kPolyBezier16:
+    case kPolyBezier:
+    case rec::kPolyBezierTo16:
+    case rec::kPolyBezierTo:
+    case rec::kPolyLineTo16:
+    case rec::kPolyLineTo: {
       c.skip(16);
       uint32_t count = c.u32();
       bool small = type == rec::kPolygon16 || type == rec::kPolyline16 || type == kPolyBezier16 ||
@@ -743,13 +838,19 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       bool bezier = type == kPolyBezier16 || type == kPolyBezier;
       if (count < 2 || (bezier && (count - 1) % 3 != 0)) return count < 2 ? Ok : qv::fail(InvalidParameter);
       return shape(polygon, [&](PathData& p) {
-        if (polygon) path::addPolygon(p, pts.data(), int(count));
-        else if (bezier) path::addBeziers(p, pts.data(), int(count));
-        else path::addLines(p, pts.data(), int(count));
+        if (polygon)
+          path::addPolygon(p, pts.data(), int(count));
+        else if (bezier)
+          path::addBeziers(p, pts.data(), int(count));
+        else
+          path::addLines(p, pts.data(), int(count));
         path::startFigure(p);
       });
     }
-    case rec::kPolyPolygon16: case rec::kPolyPolygon: case kPolyPolyline16: case kPolyPolyline: {
+    case rec::kPolyPolygon16:
+    case rec::kPolyPolygon:
+    case kPolyPolyline16:
+    case kPolyPolyline: {
       c.skip(16);
       uint32_t figures = c.u32(), count = c.u32();
       if (!c.ok() || figures > c.left() / 4) return qv::fail(InvalidParameter);
@@ -763,15 +864,19 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
         size_t at = 0;
         for (uint32_t n : counts) {
           if (n >= 2) {
-            if (polygon) path::addPolygon(p, pts.data() + at, int(n));
-            else path::addLines(p, pts.data() + at, int(n));
+            if (polygon)
+              path::addPolygon(p, pts.data() + at, int(n));
+            else
+              path::addLines(p, pts.data() + at, int(n));
             path::startFigure(p);
           }
           at += n;
         }
       });
     }
-    case kRectangle: case kEllipse: case kRoundRect: {
+    case kRectangle:
+    case kEllipse:
+    case kRoundRect: {
       PointF lt = pointL(c), rb = pointL(c);
       float cw = 0, ch = 0;
       if (type == kRoundRect) {
@@ -797,7 +902,10 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
         path::startFigure(p);
       });
     }
-    case kArc: case kChord: case kPie: case kArcTo: {
+    case kArc:
+    case kChord:
+    case kPie:
+    case kArcTo: {
       PointF lt = pointL(c), rb = pointL(c), s = pointL(c), e = pointL(c);
       if (!c.ok()) return qv::fail(InvalidParameter);
       RectF r(std::min(lt.X, rb.X), std::min(lt.Y, rb.Y), std::fabs(rb.X - lt.X), std::fabs(rb.Y - lt.Y));
@@ -841,7 +949,9 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
     case rec::kCloseFigure:
       if (m.inPath && !m.gdiPath.empty()) path::closeFigure(m.gdiPath);
       return Ok;
-    case rec::kFillPath: case rec::kStrokePath: case rec::kStrokeAndFillPath: {
+    case rec::kFillPath:
+    case rec::kStrokePath:
+    case rec::kStrokeAndFillPath: {
       if (!m.havePath) return qv::fail(Gdiplus::WrongState);
       m.havePath = false;
       bool fill = type != rec::kStrokePath, stroke = type != rec::kFillPath;
@@ -898,7 +1008,8 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
       }
       return s != Ok ? s : clipStep(std::move(l));
     }
-    case rec::kIntersectClipRect: case kExcludeClipRect: {
+    case rec::kIntersectClipRect:
+    case kExcludeClipRect: {
       PointF lt = pointL(c), rb = pointL(c);
       if (!c.ok()) return qv::fail(InvalidParameter);
       ClipLink l;
@@ -921,7 +1032,11 @@ Status Gdi::play(uint32_t type, Cursor c, Cursor whole) {
     case rec::kExtTextOutW:
     case kExtTextOutA:
       return text(c, type);
-    case rec::kStretchDIBits: case kBitBlt: case kStretchBlt: case kSetDIBitsToDevice: case rec::kAlphaBlend:
+    case rec::kStretchDIBits:
+    case kBitBlt:
+    case kStretchBlt:
+    case kSetDIBitsToDevice:
+    case rec::kAlphaBlend:
       return blit(c, type);
     case kSetPixelV: {
       PointF p = pointL(c);

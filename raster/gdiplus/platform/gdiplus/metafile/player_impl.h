@@ -35,11 +35,11 @@ using ClipChain = std::shared_ptr<const ClipLink>;
 
 // An EMF+ object slot.
 struct PlusSlot {
-  uint8_t type = 0;  // emf::PlusObjectType, 0: empty
-  OwnedHandle handle;  // brush, font, string format, image attributes, bitmap, pen
+  uint8_t type = 0;                    // emf::PlusObjectType, 0: empty
+  OwnedHandle handle;                  // brush, font, string format, image attributes, bitmap, pen
   std::shared_ptr<OwnedHandle> shape;  // path or region
-  Gdiplus::RectF shapeBounds;            // a box around the path or region
-  bool shapeUnbounded = false;           // the region has an infinite part
+  Gdiplus::RectF shapeBounds;          // a box around the path or region
+  bool shapeUnbounded = false;         // the region has an infinite part
   float penWidth = 1;
   Gdiplus::Unit penUnit = Gdiplus::UnitPixel;
   std::shared_ptr<const MetafileData> metafile;  // an image that is a picture
@@ -76,7 +76,7 @@ struct GdiState {
   double viewportOrg[2] = {0, 0}, viewportExt[2] = {1, 1};
   GdiObject pen, brush, font;
   Gdiplus::ARGB textColor = 0xFF000000, bkColor = 0xFFFFFFFF;
-  uint32_t bkMode = 2;  // opaque
+  uint32_t bkMode = 2;        // opaque
   uint32_t polyFillMode = 1;  // alternate
   uint32_t textAlign = 0;
   double miterLimit = 10;
@@ -90,9 +90,9 @@ struct Player::Impl {
   GpGraphics* g = nullptr;
   const MetafileData* file = nullptr;  // the picture played (its image cache)
   int depth = 0;
-  Matrix2D targetWorld;  // the surface's world transform when play began
+  Matrix2D targetWorld;    // the surface's world transform when play began
   Matrix2D frameToTarget;  // reference-device pixels to the surface's world
-  Matrix2D base;          // frameToTarget, then targetWorld
+  Matrix2D base;           // frameToTarget, then targetWorld
   Gdiplus::GraphicsState outer = 0;
   OwnedHandle targetClip;  // GpRegion in the surface's world at begin, or none
   OwnedHandle matrix;      // GpMatrix used to set transforms
@@ -125,8 +125,8 @@ struct Player::Impl {
   std::vector<GdiObject> gdiObjects;
   PathData gdiPath;  // the path bracket's figures, in logical coordinates
   bool inPath = false;
-  bool havePath = false;  // a closed bracket waits to be used
-  Matrix2D gdiPathInner;  // the transform the bracket was built under
+  bool havePath = false;     // a closed bracket waits to be used
+  Matrix2D gdiPathInner;     // the transform the bracket was built under
   Gdiplus::PointF position;  // current position (logical)
 
   // --- shared helpers (player.cpp) ---

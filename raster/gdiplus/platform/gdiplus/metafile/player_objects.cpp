@@ -216,8 +216,7 @@ Status parseBrush(Cursor& c, OwnedHandle* out, Gdiplus::ARGB* color, const Metaf
       Gdiplus::ARGB fore = c.u32(), back = c.u32();
       if (!c.ok() || style > 52) return qv::fail(InvalidParameter);
       *color = fore;
-      *out = OwnedHandle(
-          handles::add(std::make_unique<HatchBrushObject>(Gdiplus::HatchStyle(style), fore, back)));
+      *out = OwnedHandle(handles::add(std::make_unique<HatchBrushObject>(Gdiplus::HatchStyle(style), fore, back)));
       return *out ? Ok : qv::fail(Gdiplus::OutOfMemory);
     }
     case 2: {
@@ -245,8 +244,8 @@ Status parseBrush(Cursor& c, OwnedHandle* out, Gdiplus::ARGB* color, const Metaf
       // Gradients are drawn in the mean of their end colours.
       Gdiplus::ARGB a = 0, b = 0;
       if (type == 4) {
-        c.u32();  // flags
-        c.i32();  // wrap
+        c.u32();     // flags
+        c.i32();     // wrap
         c.skip(16);  // rectangle
         a = c.u32();
         b = c.u32();
@@ -269,7 +268,15 @@ Status parseBrush(Cursor& c, OwnedHandle* out, Gdiplus::ARGB* color, const Metaf
 
 Gdiplus::LineCap lineCap(int32_t v) {
   switch (v) {
-    case 0: case 1: case 2: case 3: case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x13:
+    case 0x14:
       return Gdiplus::LineCap(v);
     default:
       return Gdiplus::LineCapFlat;
@@ -346,7 +353,11 @@ Status regionNode(Cursor& c, int depth, OwnedHandle* out, PlusSlot* slot) {
   GpRegion* r = nullptr;
   Status s = Ok;
   switch (type) {
-    case 1: case 2: case 3: case 4: case 5: {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
       OwnedHandle left, right;
       s = regionNode(c, depth + 1, &left, slot);
       if (s == Ok) s = regionNode(c, depth + 1, &right, slot);
@@ -399,8 +410,7 @@ Status parseFont(Cursor c, PlusSlot* slot) {
   int32_t style = c.i32();
   c.u32();
   uint32_t length = c.u32();
-  if (!c.ok() || !versionOk(version) || !std::isfinite(em) || em <= 0 || em > 1e6f || unit > 6 ||
-      length > c.left() / 2)
+  if (!c.ok() || !versionOk(version) || !std::isfinite(em) || em <= 0 || em > 1e6f || unit > 6 || length > c.left() / 2)
     return qv::fail(InvalidParameter);
   std::u16string name;
   for (uint32_t i = 0; i < length; ++i) name.push_back(char16_t(c.u16()));

@@ -254,8 +254,7 @@ Status Player::playPlus(uint16_t type, uint16_t flags, const uint8_t* data, size
       Gdiplus::GraphicsState state;
       if ((s = GdipSaveGraphics(m.g, &state)) != Ok) return s;
       s = m.applyStep(probe, Gdiplus::CombineModeIntersect);
-      if (s == Ok)
-        s = GdipFillRectangle(m.g, b, bounds.X, bounds.Y, bounds.Width, bounds.Height);
+      if (s == Ok) s = GdipFillRectangle(m.g, b, bounds.X, bounds.Y, bounds.Width, bounds.Height);
       Status r = GdipRestoreGraphics(m.g, state);
       return s != Ok ? s : r;
     }

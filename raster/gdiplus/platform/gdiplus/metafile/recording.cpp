@@ -56,7 +56,8 @@ emf::RectL framePixels(const Gdiplus::RectF& r, Gdiplus::MetafileFrameUnit unit,
   double kx = hundredthsMmPerFrameUnit(unit, dpiX) * dpiX / 2540.0;
   double ky = hundredthsMmPerFrameUnit(unit, dpiY) * dpiY / 2540.0;
   double x0 = std::min(double(r.X), double(r.X) + r.Width) * kx, x1 = std::max(double(r.X), double(r.X) + r.Width) * kx;
-  double y0 = std::min(double(r.Y), double(r.Y) + r.Height) * ky, y1 = std::max(double(r.Y), double(r.Y) + r.Height) * ky;
+  double y0 = std::min(double(r.Y), double(r.Y) + r.Height) * ky,
+         y1 = std::max(double(r.Y), double(r.Y) + r.Height) * ky;
   constexpr double e = 1e-3;
   return {clampToInt(std::floor(x0 + e)), clampToInt(std::floor(y0 + e)), clampToInt(std::ceil(x1 - e)) - 1,
           clampToInt(std::ceil(y1 - e)) - 1};

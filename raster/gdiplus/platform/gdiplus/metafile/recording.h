@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "gdiplustypes.h"
 #include "gdiplus/metafile/emf_writer.h"
 #include "gdiplus/metafile/emfplus_writer.h"
+#include "gdiplustypes.h"
 
 namespace qv {
 

@@ -6,10 +6,10 @@
 
 #include "gdiplus/core/failure.h"
 #include "gdiplus/device/devices.h"
-#include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/device/image_source.h"
 #include "gdiplus/device/pen_width.h"
 #include "gdiplus/device/pixel_offset.h"
+#include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/paint/hatch_brush.h"
 #include "gdiplus/paint/hatch_patterns.h"
 #include "gdiplus/paint/pen_object.h"
@@ -149,7 +149,8 @@ bool RecordingDevice::drawBounds(double x0, double y0, double x1, double y1, dou
   // centres inside [x0, x1), anti-aliased ones every square they touch.
   double h = aa ? 0.5 : 0, lim = 1e9;
   double l = std::clamp(std::ceil(x0 - grow - h), -lim, lim), t = std::clamp(std::ceil(y0 - grow - h), -lim, lim);
-  double r = std::clamp(std::ceil(x1 + grow + h) - 1, -lim, lim), b = std::clamp(std::ceil(y1 + grow + h) - 1, -lim, lim);
+  double r = std::clamp(std::ceil(x1 + grow + h) - 1, -lim, lim),
+         b = std::clamp(std::ceil(y1 + grow + h) - 1, -lim, lim);
   emf::RectL box{int32_t(l), int32_t(t), int32_t(r), int32_t(b)};
   if (!s.clip.isInfinite()) {
     int32_t cx, cy, cw, ch;
@@ -295,9 +296,8 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMo
   auto step = [&](bool differs, auto&& write) {
     if (st == Ok && (all || differs)) st = write();
   };
-  step(transformsDirty ||
-           !(s.world.m11 == w.world.m11 && s.world.m12 == w.world.m12 && s.world.m21 == w.world.m21 &&
-             s.world.m22 == w.world.m22 && s.world.dx == w.world.dx && s.world.dy == w.world.dy),
+  step(transformsDirty || !(s.world.m11 == w.world.m11 && s.world.m12 == w.world.m12 && s.world.m21 == w.world.m21 &&
+                            s.world.m22 == w.world.m22 && s.world.dx == w.world.dx && s.world.dy == w.world.dy),
        [&] { return plus_->setWorldTransform(matrix6(s.world)); });
   step(transformsDirty || plusPageUnit(s.pageUnit) != w.pageUnit || s.pageScale != w.pageScale,
        [&] { return plus_->setPageTransform(plusPageUnit(s.pageUnit), s.pageScale); });
@@ -309,11 +309,9 @@ Status RecordingDevice::syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMo
               sm == Gdiplus::SmoothingModeAntiAlias8x8;
     return plus_->setAntiAliasMode(uint32_t(sm), aa);
   });
-  step(s.textRenderingHint != w.textRenderingHint,
-       [&] { return plus_->setTextRenderingHint(s.textRenderingHint); });
+  step(s.textRenderingHint != w.textRenderingHint, [&] { return plus_->setTextRenderingHint(s.textRenderingHint); });
   step(s.textContrast != w.textContrast, [&] { return plus_->setTextContrast(s.textContrast); });
-  step(s.interpolationMode != w.interpolationMode,
-       [&] { return plus_->setInterpolationMode(s.interpolationMode); });
+  step(s.interpolationMode != w.interpolationMode, [&] { return plus_->setInterpolationMode(s.interpolationMode); });
   step(s.pixelOffsetMode != w.pixelOffsetMode, [&] { return plus_->setPixelOffsetMode(s.pixelOffsetMode); });
   step(s.originX != w.originX || s.originY != w.originY,
        [&] { return plus_->setRenderingOrigin(s.originX, s.originY); });
@@ -666,9 +664,8 @@ bool RecordingDevice::gdiTextureAsFills(const emf::RectL& bounds, const Graphics
   return true;
 }
 
-Status RecordingDevice::gdiFillDevicePath(const emf::RectL& bounds, const GraphicsSettings& s,
-                                          const BrushObject& brush, Gdiplus::FillMode mode,
-                                          const Matrix2D* geometry) {
+Status RecordingDevice::gdiFillDevicePath(const emf::RectL& bounds, const GraphicsSettings& s, const BrushObject& brush,
+                                          Gdiplus::FillMode mode, const Matrix2D* geometry) {
   Status st = syncGdi(s);
   uint32_t fillMode = mode == Gdiplus::FillModeWinding ? 2 : 1;
   if (st == Ok && fillMode != gdiFillMode_) {
@@ -722,7 +719,8 @@ Status RecordingDevice::onClear(Gdiplus::ARGB color, const GraphicsSettings& s) 
     // GDI has no alpha: the colour's own channels, opaque.
     SolidBrushObject brush(color);
     PathData box;
-    const float l = float(bounds.left), t = float(bounds.top), r = float(bounds.right + 1), b = float(bounds.bottom + 1);
+    const float l = float(bounds.left), t = float(bounds.top), r = float(bounds.right + 1),
+                b = float(bounds.bottom + 1);
     box.points = {{l, t}, {r, t}, {r, b}, {l, b}};
     box.types = {0, 1, 1, 0x81};
     toDevice(box, Matrix2D{});
@@ -839,8 +837,8 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
   return fail(st);
 }
 
-Status RecordingDevice::gdiImage(const emf::ImageView& image, const Gdiplus::RectF& src,
-                                 const Gdiplus::PointF dev[3], const emf::RectL& bounds) {
+Status RecordingDevice::gdiImage(const emf::ImageView& image, const Gdiplus::RectF& src, const Gdiplus::PointF dev[3],
+                                 const emf::RectL& bounds) {
   // The image's own pixels as logical units, mapped onto the device
   // parallelogram by a world transform for this one record.
   double m11 = (double(dev[1].X) - dev[0].X) / src.Width, m12 = (double(dev[1].Y) - dev[0].Y) / src.Width;
@@ -987,8 +985,7 @@ Status RecordingDevice::onDrawImage(const ImageSource& src, const ImagePlacement
     if (st == Ok) st = plus_->image(view, &id);
     emf::PointF corners[3];
     for (int i = 0; i < 3; ++i) corners[i] = {at.corners[i].X, at.corners[i].Y};
-    if (st == Ok)
-      st = plus_->drawImagePoints(id, emf::kNoPlusObject, {rel.X, rel.Y, rel.Width, rel.Height}, corners);
+    if (st == Ok) st = plus_->drawImagePoints(id, emf::kNoPlusObject, {rel.X, rel.Y, rel.Width, rel.Height}, corners);
   }
   return fail(st);
 }

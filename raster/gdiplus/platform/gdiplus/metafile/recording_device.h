@@ -67,8 +67,7 @@ class RecordingDevice final : public Device {
 
   // `smoothing`: the mode this draw uses instead of the surface's (text
   // draws with the one its rendering hint asks for); Invalid: the surface's.
-  Gdiplus::Status syncPlus(const GraphicsSettings& s,
-                           Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeInvalid);
+  Gdiplus::Status syncPlus(const GraphicsSettings& s, Gdiplus::SmoothingMode smoothing = Gdiplus::SmoothingModeInvalid);
   Gdiplus::Status syncGdi(const GraphicsSettings& s);
   // The clip steps taken since `from` (or all of them after a reset).
   Gdiplus::Status writePlusClip(const ClipSteps& from, const ClipSteps& to);

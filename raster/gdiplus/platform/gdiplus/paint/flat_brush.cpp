@@ -1,8 +1,8 @@
 // Flat API: solid brushes, and what every brush answers (its type, a
 // clone). Deleting is GdipDeleteBrush with the other native kinds.
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/paint/brush_object.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

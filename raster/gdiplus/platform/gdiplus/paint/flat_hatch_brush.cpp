@@ -1,8 +1,8 @@
 // Flat API: hatch brushes.
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/paint/hatch_brush.h"
 #include "gdiplus/paint/hatch_patterns.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/paint/pen_copy.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/geometry/matrix_object.h"
 #include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/image/image_attributes.h"
 #include "gdiplus/paint/texture_brush.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -59,8 +59,8 @@ GpStatus makeTexture(GpImage* image, const ImageAttributesObject* attributes, Gd
 }
 
 // With image attributes: their wrap mode when one was set, else tiling.
-GpStatus makeTextureWithAttributes(GpImage* image, const GpImageAttributes* imageAttributes,
-                                   const Gdiplus::Rect& area, GpTexture** texture) {
+GpStatus makeTextureWithAttributes(GpImage* image, const GpImageAttributes* imageAttributes, const Gdiplus::Rect& area,
+                                   GpTexture** texture) {
   const ImageAttributesObject* attributes = nullptr;
   if (imageAttributes) {
     attributes = lookup<ImageAttributesObject>(imageAttributes);
@@ -147,9 +147,8 @@ GpStatus WINGDIPAPI GdipCreateTextureIA(GpImage* image, GDIPCONST GpImageAttribu
 
 GpStatus WINGDIPAPI GdipCreateTextureIAI(GpImage* image, GDIPCONST GpImageAttributes* imageAttributes, INT x, INT y,
                                          INT width, INT height, GpTexture** texture) {
-  return guarded([&] {
-    return makeTextureWithAttributes(image, imageAttributes, Gdiplus::Rect(x, y, width, height), texture);
-  });
+  return guarded(
+      [&] { return makeTextureWithAttributes(image, imageAttributes, Gdiplus::Rect(x, y, width, height), texture); });
 }
 
 // A new 32bppPARGB bitmap holding the brush's tile, for the caller to

@@ -504,8 +504,10 @@ constexpr Patterns parse() {
     int n = 0;
     for (; a[n] != '\0' && n < 64; ++n) {
       char c = a[n];
-      if (c == '#') p.rows[s][n / 8] = uint8_t(p.rows[s][n / 8] | (1u << (n % 8)));
-      else if (c != '.') p.wellFormed = false;
+      if (c == '#')
+        p.rows[s][n / 8] = uint8_t(p.rows[s][n / 8] | (1u << (n % 8)));
+      else if (c != '.')
+        p.wellFormed = false;
     }
     if (a[n] != '\0') p.wellFormed = false;
     if (n != 64) p.wellFormed = false;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/raster/aliased_rasterizer.h"
 #include "gdiplus/raster/fill_internal.h"
 #include "gdiplus/raster/scratch.h"
-#include "gdiplus/core/failure.h"
 
 namespace qv::raster {
 

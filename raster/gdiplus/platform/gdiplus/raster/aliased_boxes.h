@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "gdiplus/geometry/flatten.h"
-#include "gdiplustypes.h"
 #include "gdiplus/raster/clip_rows.h"
 #include "gdiplus/raster/raster.h"
+#include "gdiplustypes.h"
 
 namespace qv::raster {
 

@@ -204,9 +204,7 @@ void AliasedRasterizer::addSpan(double enter, double exit) {
 
 namespace {
 
-bool insideBy(FillRule rule, int32_t winding) {
-  return rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0;
-}
+bool insideBy(FillRule rule, int32_t winding) { return rule == FillRule::Winding ? winding != 0 : (winding & 1) != 0; }
 
 }  // namespace
 

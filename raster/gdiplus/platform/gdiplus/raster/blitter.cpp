@@ -4,9 +4,9 @@
 #include <type_traits>
 
 #include "gdiplus/image/pixel_format.h"
-#include "gdiplus/raster/span_source.h"
 #include "gdiplus/raster/compositing.h"
 #include "gdiplus/raster/over_kernels.h"
+#include "gdiplus/raster/span_source.h"
 
 namespace qv::raster {
 

@@ -42,7 +42,11 @@ class Blitter {
  public:
   // colors holds at least the clip's width of pixels (for span sources).
   Blitter(const Target& target, const Kernels& kernels, const Paint& paint, ClipRows& clip, uint32_t* colors)
-      : target_(target), k_(kernels), paint_(paint), clip_(clip), colors_(colors),
+      : target_(target),
+        k_(kernels),
+        paint_(paint),
+        clip_(clip),
+        colors_(colors),
         solid_{paint.premultiplied, paint.straight} {}
 
   // Spans of row y, sorted by x, not overlapping, inside the clip's bounds.

@@ -50,8 +50,8 @@ void ClipRows::row(int32_t y, const pixman_box32_t** begin, const pixman_box32_t
         std::upper_bound(boxes_, boxes_ + count_, y, [](int32_t v, const pixman_box32_t& r) { return v < r.y2; });
     band_ = int(b - boxes_);
     if (band_ >= count_) return;
-    const pixman_box32_t* e = std::upper_bound(b, boxes_ + count_, b->y1,
-                                               [](int32_t v, const pixman_box32_t& r) { return v < r.y1; });
+    const pixman_box32_t* e =
+        std::upper_bound(b, boxes_ + count_, b->y1, [](int32_t v, const pixman_box32_t& r) { return v < r.y1; });
     bandEnd_ = int(e - boxes_);
   }
   if (boxes_[band_].y1 > y) return;

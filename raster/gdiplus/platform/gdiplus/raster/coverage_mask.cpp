@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstring>
 
+#include "common/thread_scratch.h"
+#include "gdiplus/core/failure.h"
 #include "gdiplus/raster/blitter.h"
 #include "gdiplus/raster/fill_internal.h"
 #include "gdiplus/raster/scratch.h"
-#include "gdiplus/core/failure.h"
-#include "common/thread_scratch.h"
 
 namespace qv::raster {
 
@@ -70,9 +70,7 @@ struct MaskRows {
   uint64_t visits = 0;
 };
 
-MaskRows& maskRows() {
-  return threadScratch<MaskRows, MaskRows>();
-}
+MaskRows& maskRows() { return threadScratch<MaskRows, MaskRows>(); }
 
 }  // namespace
 

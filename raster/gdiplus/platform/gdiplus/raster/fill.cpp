@@ -5,13 +5,13 @@
 #include <cmath>
 #include <memory>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/image/pixel_format.h"
 #include "gdiplus/raster/aa_rasterizer.h"
 #include "gdiplus/raster/aliased_rasterizer.h"
 #include "gdiplus/raster/blitter.h"
 #include "gdiplus/raster/fill_internal.h"
 #include "gdiplus/raster/scratch.h"
-#include "gdiplus/core/failure.h"
 
 namespace qv::raster {
 

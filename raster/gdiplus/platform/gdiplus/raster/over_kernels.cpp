@@ -38,8 +38,7 @@ void plainColorBlock(uint32_t* d, ptrdiff_t strideBytes, int rows, int n, uint32
     plainColorRun(d, n, s);
 }
 
-const OverLoops kOverPlain = {&plainColorRun, &plainColorCovers, &plainSourceRun, &plainSourceCovers,
-                              &plainColorBlock};
+const OverLoops kOverPlain = {&plainColorRun, &plainColorCovers, &plainSourceRun, &plainSourceCovers, &plainColorBlock};
 
 struct Sse2 {
   using R = __m128i;

@@ -89,11 +89,14 @@ struct Over {
       R r = V::packus16(mul16(V::unpacklo8(x, z), ia), mul16(V::unpackhi8(x, z), ia));
       V::store(d + i, V::add32(r, sv));
     }
-    tail(i, n, [&](R m) {
-      R x = V::maskload(d + i, m);
-      R r = V::packus16(mul16(V::unpacklo8(x, z), ia), mul16(V::unpackhi8(x, z), ia));
-      V::maskstore(d + i, m, V::add32(r, sv));
-    }, [&](int k) { d[k] = overOne(d[k], s); });
+    tail(
+        i, n,
+        [&](R m) {
+          R x = V::maskload(d + i, m);
+          R r = V::packus16(mul16(V::unpacklo8(x, z), ia), mul16(V::unpackhi8(x, z), ia));
+          V::maskstore(d + i, m, V::add32(r, sv));
+        },
+        [&](int k) { d[k] = overOne(d[k], s); });
   }
 
   static void colorCovers(uint32_t* d, int n, uint32_t s, const uint8_t* covers) {
@@ -104,13 +107,16 @@ struct Over {
       V::covers16(covers + i, &cLo, &cHi);
       V::store(d + i, blend(V::load(d + i), mul16(s16, cLo), mul16(s16, cHi)));
     }
-    tail(i, n, [&](R m) {
-      uint8_t c[W];
-      tailCovers(covers + i, n - i, c);
-      R cLo, cHi;
-      V::covers16(c, &cLo, &cHi);
-      V::maskstore(d + i, m, blend(V::maskload(d + i, m), mul16(s16, cLo), mul16(s16, cHi)));
-    }, [&](int k) { d[k] = overOne(d[k], mulPixelOne(s, covers[k])); });
+    tail(
+        i, n,
+        [&](R m) {
+          uint8_t c[W];
+          tailCovers(covers + i, n - i, c);
+          R cLo, cHi;
+          V::covers16(c, &cLo, &cHi);
+          V::maskstore(d + i, m, blend(V::maskload(d + i, m), mul16(s16, cLo), mul16(s16, cHi)));
+        },
+        [&](int k) { d[k] = overOne(d[k], mulPixelOne(s, covers[k])); });
   }
 
   // Full coverage: the colours are the covered ones (s * 255 / 255 = s),
@@ -130,13 +136,16 @@ struct Over {
       R dHi = mul16(V::unpackhi8(x, z), V::sub16(V::set16(255), V::alphaHi(sv)));
       V::store(d + i, V::add32(sv, V::packus16(dLo, dHi)));
     }
-    tail(i, n, [&](R m) {
-      R sv = V::maskload(src + i, m);
-      R x = V::maskload(d + i, m);
-      R dLo = mul16(V::unpacklo8(x, z), V::sub16(V::set16(255), V::alphaLo(sv)));
-      R dHi = mul16(V::unpackhi8(x, z), V::sub16(V::set16(255), V::alphaHi(sv)));
-      V::maskstore(d + i, m, V::add32(sv, V::packus16(dLo, dHi)));
-    }, [&](int k) { d[k] = overOne(d[k], src[k]); });
+    tail(
+        i, n,
+        [&](R m) {
+          R sv = V::maskload(src + i, m);
+          R x = V::maskload(d + i, m);
+          R dLo = mul16(V::unpacklo8(x, z), V::sub16(V::set16(255), V::alphaLo(sv)));
+          R dHi = mul16(V::unpackhi8(x, z), V::sub16(V::set16(255), V::alphaHi(sv)));
+          V::maskstore(d + i, m, V::add32(sv, V::packus16(dLo, dHi)));
+        },
+        [&](int k) { d[k] = overOne(d[k], src[k]); });
   }
 
   static void sourceUniform(uint32_t* d, int n, const uint32_t* src, uint32_t c) {
@@ -157,11 +166,14 @@ struct Over {
       }
       V::store(d + i, blend(V::load(d + i), mul16(V::unpacklo8(sv, z), c16), mul16(V::unpackhi8(sv, z), c16)));
     }
-    tail(i, n, [&](R m) {
-      R sv = V::maskload(src + i, m);
-      V::maskstore(d + i, m,
-                   blend(V::maskload(d + i, m), mul16(V::unpacklo8(sv, z), c16), mul16(V::unpackhi8(sv, z), c16)));
-    }, [&](int k) { d[k] = overOne(d[k], mulPixelOne(src[k], c)); });
+    tail(
+        i, n,
+        [&](R m) {
+          R sv = V::maskload(src + i, m);
+          V::maskstore(d + i, m,
+                       blend(V::maskload(d + i, m), mul16(V::unpacklo8(sv, z), c16), mul16(V::unpackhi8(sv, z), c16)));
+        },
+        [&](int k) { d[k] = overOne(d[k], mulPixelOne(src[k], c)); });
   }
 
   static void sourceCovers(uint32_t* d, int n, const uint32_t* src, const uint8_t* covers) {
@@ -173,15 +185,18 @@ struct Over {
       R sv = V::load(src + i);
       V::store(d + i, blend(V::load(d + i), mul16(V::unpacklo8(sv, z), cLo), mul16(V::unpackhi8(sv, z), cHi)));
     }
-    tail(i, n, [&](R m) {
-      uint8_t c[W];
-      tailCovers(covers + i, n - i, c);
-      R cLo, cHi;
-      V::covers16(c, &cLo, &cHi);
-      R sv = V::maskload(src + i, m);
-      V::maskstore(d + i, m,
-                   blend(V::maskload(d + i, m), mul16(V::unpacklo8(sv, z), cLo), mul16(V::unpackhi8(sv, z), cHi)));
-    }, [&](int k) { d[k] = overOne(d[k], mulPixelOne(src[k], covers[k])); });
+    tail(
+        i, n,
+        [&](R m) {
+          uint8_t c[W];
+          tailCovers(covers + i, n - i, c);
+          R cLo, cHi;
+          V::covers16(c, &cLo, &cHi);
+          R sv = V::maskload(src + i, m);
+          V::maskstore(d + i, m,
+                       blend(V::maskload(d + i, m), mul16(V::unpacklo8(sv, z), cLo), mul16(V::unpackhi8(sv, z), cHi)));
+        },
+        [&](int k) { d[k] = overOne(d[k], mulPixelOne(src[k], covers[k])); });
   }
 };
 

@@ -9,8 +9,8 @@
 
 #include "common/pixels.h"
 #include "gdiplus/geometry/flatten.h"
-#include "gdiplustypes.h"
 #include "gdiplus/region/device_region.h"
+#include "gdiplustypes.h"
 
 #include "gdiplus/raster/span_source.h"
 

@@ -10,9 +10,7 @@ constexpr size_t kKeepPoints = size_t(1) << 16;
 
 }  // namespace
 
-RasterScratch& scratch() {
-  return threadScratch<RasterScratch, RasterScratch>();
-}
+RasterScratch& scratch() { return threadScratch<RasterScratch, RasterScratch>(); }
 
 ScratchContours::ScratchContours() {
   RasterScratch& s = scratch();

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "common/thread_scratch.h"
+#include "gdiplus/core/failure.h"
 #include "gdiplus/raster/dasher.h"
 #include "gdiplus/raster/fill_internal.h"
 #include "gdiplus/raster/pen_space.h"
 #include "gdiplus/raster/raster.h"
 #include "gdiplus/raster/stroker.h"
-#include "gdiplus/core/failure.h"
-#include "common/thread_scratch.h"
 
 namespace qv::raster {
 

@@ -124,19 +124,23 @@ class FigureStroker {
     const unsigned n = v_.size();
     uint32_t begin = sink_.size();
     cap(start_, v_[0], v_[1], v_[0].dist);
-    for (unsigned i = 1; i + 1 < n; ++i) math_.calc_join(sink_, v_[i - 1], v_[i], v_[i + 1], v_[i - 1].dist, v_[i].dist);
+    for (unsigned i = 1; i + 1 < n; ++i)
+      math_.calc_join(sink_, v_[i - 1], v_[i], v_[i + 1], v_[i - 1].dist, v_[i].dist);
     cap(end_, v_[n - 1], v_[n - 2], v_[n - 2].dist);
-    for (unsigned i = n - 2; i >= 1; --i) math_.calc_join(sink_, v_[i + 1], v_[i], v_[i - 1], v_[i].dist, v_[i - 1].dist);
+    for (unsigned i = n - 2; i >= 1; --i)
+      math_.calc_join(sink_, v_[i + 1], v_[i], v_[i - 1], v_[i].dist, v_[i - 1].dist);
     sink_.figure(begin);
   }
 
   void strokeClosed() {
     const unsigned n = v_.size();
     uint32_t begin = sink_.size();
-    for (unsigned i = 0; i < n; ++i) math_.calc_join(sink_, v_.prev(i), v_.curr(i), v_.next(i), v_.prev(i).dist, v_.curr(i).dist);
+    for (unsigned i = 0; i < n; ++i)
+      math_.calc_join(sink_, v_.prev(i), v_.curr(i), v_.next(i), v_.prev(i).dist, v_.curr(i).dist);
     sink_.figure(begin);
     begin = sink_.size();
-    for (unsigned i = n; i-- > 0;) math_.calc_join(sink_, v_.next(i), v_.curr(i), v_.prev(i), v_.curr(i).dist, v_.prev(i).dist);
+    for (unsigned i = n; i-- > 0;)
+      math_.calc_join(sink_, v_.next(i), v_.curr(i), v_.prev(i), v_.curr(i).dist, v_.prev(i).dist);
     sink_.figure(begin);
   }
 
@@ -150,7 +154,9 @@ class FigureStroker {
       sink_.add(agg::point_d(v0.x + dx, v0.y - dy));
       return;
     }
-    math_.line_cap(shape == CapShape::Round ? agg::round_cap : shape == CapShape::Square ? agg::square_cap : agg::butt_cap);
+    math_.line_cap(shape == CapShape::Round    ? agg::round_cap
+                   : shape == CapShape::Square ? agg::square_cap
+                                               : agg::butt_cap);
     math_.calc_cap(sink_, v0, v1, len);
   }
 

@@ -7,8 +7,8 @@
 
 #include "common/hash_mix.h"
 #include "common/shared_cache.h"
-#include "gdiplus/raster/pen_space.h"
 #include "common/thread_scratch.h"
+#include "gdiplus/raster/pen_space.h"
 
 namespace qv::raster {
 
@@ -39,8 +39,8 @@ struct KeyHash {
   size_t operator()(const Key& k) const {
     uint64_t h = hashSeed(k.id);
     for (double v : {k.m11, k.m12, k.m21, k.m22, k.width, k.miterLimit, k.tolerance}) h = hashMix(h, v);
-    return hashFinish(hashMix(h, uint64_t(uint32_t(k.join)) | (uint64_t(uint32_t(k.startCap)) << 8) |
-                                     (uint64_t(uint32_t(k.endCap)) << 16)));
+    return hashFinish(hashMix(
+        h, uint64_t(uint32_t(k.join)) | (uint64_t(uint32_t(k.startCap)) << 8) | (uint64_t(uint32_t(k.endCap)) << 16)));
   }
 };
 
@@ -73,11 +73,19 @@ WidenedRef widen(const OutlinePiece& piece, const StrokeStyle& style, double tol
 
 WidenedRef widenedOf(const OutlinePiece& piece, const StrokeStyle& style, double tolerance) {
   const Matrix2D& m = piece.place;
-  const Key key{piece.id,   m.m11,          m.m12,     m.m21,          m.m22,         style.width, style.miterLimit,
-                tolerance, int32_t(style.join), int32_t(style.startCap), int32_t(style.endCap)};
+  const Key key{piece.id,
+                m.m11,
+                m.m12,
+                m.m21,
+                m.m22,
+                style.width,
+                style.miterLimit,
+                tolerance,
+                int32_t(style.join),
+                int32_t(style.startCap),
+                int32_t(style.endCap)};
   return store().get(
-      key, [&] { return widen(piece, style, tolerance); },
-      [](const WidenedRef& w) { return w->points.size() + 16; });
+      key, [&] { return widen(piece, style, tolerance); }, [](const WidenedRef& w) { return w->points.size() + 16; });
 }
 
 }  // namespace
@@ -148,8 +156,7 @@ bool strokeWidensInWorld(const Matrix2D& toDevice, const StrokeStyle& style, dou
   // needs no widening to a pixel along either axis of its device ellipse.
   double largest, smallest;
   stretches(toDevice, &largest, &smallest);
-  if (!(style.width > 0) || !std::isfinite(style.width) || !(style.width * smallest >= 1 - kThinPenSlack))
-    return false;
+  if (!(style.width > 0) || !std::isfinite(style.width) || !(style.width * smallest >= 1 - kThinPenSlack)) return false;
   *tolerance = deviceTolerance / (largest > 1e-300 ? largest : 1.0);
   return std::isfinite(*tolerance) && *tolerance > 0;
 }

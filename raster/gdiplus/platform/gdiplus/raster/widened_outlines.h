@@ -34,8 +34,7 @@ bool widenRun(const OutlineRun& run, const StrokeStyle& style, double tolerance,
 // widening of its path mapped to the device: true where the pen is at
 // least a pixel wide across (thinner pens widen on the device). tolerance
 // receives the world tolerance that widening takes.
-bool strokeWidensInWorld(const Matrix2D& toDevice, const StrokeStyle& style, double deviceTolerance,
-                         double* tolerance);
+bool strokeWidensInWorld(const Matrix2D& toDevice, const StrokeStyle& style, double deviceTolerance, double* tolerance);
 
 // Widened outlines held now (for tests).
 size_t cachedWidenedCount();

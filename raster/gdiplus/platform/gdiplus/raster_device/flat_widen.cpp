@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/geometry/matrix_object.h"
 #include "gdiplus/geometry/path_builder.h"
@@ -18,7 +19,6 @@
 #include "gdiplus/raster/raster.h"
 #include "gdiplus/raster/widened_outlines.h"
 #include "gdiplus/raster_device/pen_stroke.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;

@@ -62,8 +62,8 @@ bool drawNearest(const NearestDraw& d, uint32_t* targetRow0, int32_t targetStrid
     for (int y = y0; y < y1; ++y) {
       const uint32_t sy = rows[size_t(y - y0)];
       if (sy != gatheredRow) {
-        const uint32_t* src = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(d.bits) +
-                                                                ptrdiff_t(sy) * d.stride);
+        const uint32_t* src =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(d.bits) + ptrdiff_t(sy) * d.stride);
         for (int i = 0; i < n; ++i) gathered[size_t(i)] = src[columns[size_t(i)]];
         gatheredRow = sy;
       }

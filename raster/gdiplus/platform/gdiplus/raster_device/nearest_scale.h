@@ -13,10 +13,10 @@
 namespace qv {
 
 struct NearestDraw {
-  const uint32_t* bits;  // premultiplied: no channel above alpha
-  int width, height, stride;  // stride in bytes
-  bool opaque;                // every pixel has alpha 255
-  uint32_t maskAlpha;         // constant opacity, 255 for none
+  const uint32_t* bits;              // premultiplied: no channel above alpha
+  int width, height, stride;         // stride in bytes
+  bool opaque;                       // every pixel has alpha 255
+  uint32_t maskAlpha;                // constant opacity, 255 for none
   const pixman_transform* toSource;  // device to source, axis-aligned
 };
 

@@ -4,9 +4,9 @@
 
 #include "common/hash_mix.h"
 #include "common/shared_cache.h"
+#include "common/thread_scratch.h"
 #include "gdiplus/geometry/flatten.h"
 #include "gdiplus/geometry/path_data.h"
-#include "common/thread_scratch.h"
 
 namespace qv {
 
@@ -66,15 +66,15 @@ MaskRef rasterize(const OutlinePiece& piece, const Matrix2D& at, raster::FillRul
 }  // namespace
 
 MaskRef outlineMask(const OutlinePiece& piece, const Matrix2D& linear, int phaseX, int phaseY, raster::FillRule rule) {
-  const Key key{piece.id, linear.m11, linear.m12, linear.m21, linear.m22, uint8_t(phaseX), uint8_t(phaseY),
-                uint8_t(rule == raster::FillRule::Winding ? 1 : 0)};
+  const Key key{piece.id,   linear.m11,      linear.m12,      linear.m21,
+                linear.m22, uint8_t(phaseX), uint8_t(phaseY), uint8_t(rule == raster::FillRule::Winding ? 1 : 0)};
   // Rasterised outside the cache's locks: another surface may do the same
   // meanwhile, and the first mask stored is kept.
   MaskRef mask = store().get(
       key,
       [&] {
-        const Matrix2D at{linear.m11, linear.m12, linear.m21, linear.m22, double(phaseX) / kMaskPhases,
-                          double(phaseY) / kMaskPhases};
+        const Matrix2D at{
+            linear.m11, linear.m12, linear.m21, linear.m22, double(phaseX) / kMaskPhases, double(phaseY) / kMaskPhases};
         return rasterize(piece, at, rule);
       },
       [](const MaskRef& m) { return m->bytes() + sizeof(Key) + 32; });

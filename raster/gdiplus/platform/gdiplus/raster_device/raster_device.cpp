@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/devices.h"
 #include "gdiplus/image/pixel_format.h"
 #include "win32/win32_internal.h"
-#include "gdiplus/core/failure.h"
 
 namespace qv {
 
@@ -18,7 +18,7 @@ Gdiplus::Status RasterDevice::onClear(Gdiplus::ARGB color, const GraphicsSetting
   }
   // Source copy of a straight colour: premultiplied targets keep it
   // premultiplied, opaque targets keep what shows over black.
-  uint32_t px = format_ == PixelFormat32bppARGB ? color
+  uint32_t px = format_ == PixelFormat32bppARGB  ? color
                 : format_ == PixelFormat32bppRGB ? (premultiply(color) | 0xFF000000u)
                                                  : premultiply(color);
   int n = 0;

@@ -7,18 +7,18 @@
 #include <new>
 #include <vector>
 
-#include "gdiplus/raster_device/outline_masks.h"
-#include "gdiplus/raster_device/pen_stroke.h"
-#include "gdiplus/raster_device/raster_device.h"
+#include "common/thread_scratch.h"
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/pixel_offset.h"
 #include "gdiplus/geometry/flatten.h"
 #include "gdiplus/paint/brush_object.h"
 #include "gdiplus/paint/pen_object.h"
-#include "gdiplus/raster_device/brush_spans.h"
 #include "gdiplus/raster/raster.h"
 #include "gdiplus/raster/widened_outlines.h"
-#include "gdiplus/core/failure.h"
-#include "common/thread_scratch.h"
+#include "gdiplus/raster_device/brush_spans.h"
+#include "gdiplus/raster_device/outline_masks.h"
+#include "gdiplus/raster_device/pen_stroke.h"
+#include "gdiplus/raster_device/raster_device.h"
 
 namespace qv {
 
@@ -172,8 +172,8 @@ Status RasterDevice::onStrokeRun(const OutlineRun& run, const PathData& path, co
 Status RasterDevice::onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
   return orOutOfMemory([&] {
     raster::ScratchContours outline;
-    Status s = raster::strokeOutline(path, Matrix2D(), strokeStyleFor(pen, ctx), geometryToDevice(ctx), kFlatness,
-                                     &*outline);
+    Status s =
+        raster::strokeOutline(path, Matrix2D(), strokeStyleFor(pen, ctx), geometryToDevice(ctx), kFlatness, &*outline);
     if (s != Ok) return s;
     raster::Target target{target_, format_, ctx.settings.clip, ctx.settings.compositingMode};
     return raster::fillContours(*outline, raster::FillRule::Winding, ctx.antialias(), raster::Paint::solid(pen.color),

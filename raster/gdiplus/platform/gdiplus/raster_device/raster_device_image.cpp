@@ -11,17 +11,17 @@
 #include <new>
 #include <vector>
 
-#include "gdiplus/raster_device/nearest_scale.h"
-#include "gdiplus/raster_device/raster_device.h"
+#include "common/thread_scratch.h"
+#include "gdiplus/core/failure.h"
 #include "gdiplus/geometry/flatten.h"
 #include "gdiplus/image/bitmap_object.h"
 #include "gdiplus/image/image_attributes.h"
 #include "gdiplus/image/pixel_format.h"
-#include "gdiplus/image/prepared_cache.h"
 #include "gdiplus/image/premultiply.h"
-#include "gdiplus/core/failure.h"
-#include "common/thread_scratch.h"
+#include "gdiplus/image/prepared_cache.h"
 #include "gdiplus/raster/over_kernels.h"
+#include "gdiplus/raster_device/nearest_scale.h"
+#include "gdiplus/raster_device/raster_device.h"
 
 namespace qv {
 
@@ -526,7 +526,8 @@ Status RasterDevice::onDrawImage(const ImageSource& src, const ImagePlacement& a
       pixman_image_composite32(copy ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source.p, opacity.p, window.p, srcX, srcY, 0, 0,
                                0, 0, box.width(), box.height());
     } else {
-      std::vector<PointD> poly = clipToBox(std::vector<PointD>(quad, quad + 4), box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
+      std::vector<PointD> poly =
+          clipToBox(std::vector<PointD>(quad, quad + 4), box.x0 - 1.0, box.y0 - 1.0, box.x1 + 1.0, box.y1 + 1.0);
       ImageRef mask(polygonMask(poly, box));
       if (!mask.p) return qv::fail(Gdiplus::OutOfMemory);
       if (copy) {

@@ -3,11 +3,11 @@
 // (the identity where the surface may be left out and is).
 #include <cmath>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/geometry/path_object.h"
 #include "gdiplus/region/region_object.h"
 #include "win32/win32_internal.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -192,13 +192,11 @@ GpStatus WINGDIPAPI GdipSetEmpty(GpRegion* region) {
   });
 }
 
-GpStatus WINGDIPAPI GdipCombineRegionRect(GpRegion* region, GDIPCONST GpRectF* rect,
-                                          Gdiplus::CombineMode combineMode) {
+GpStatus WINGDIPAPI GdipCombineRegionRect(GpRegion* region, GDIPCONST GpRectF* rect, Gdiplus::CombineMode combineMode) {
   return combineWith(region, combineMode, shapeOfRectF, rect);
 }
 
-GpStatus WINGDIPAPI GdipCombineRegionRectI(GpRegion* region, GDIPCONST GpRect* rect,
-                                           Gdiplus::CombineMode combineMode) {
+GpStatus WINGDIPAPI GdipCombineRegionRectI(GpRegion* region, GDIPCONST GpRect* rect, Gdiplus::CombineMode combineMode) {
   return combineWith(region, combineMode, shapeOfRectI, rect);
 }
 
@@ -270,15 +268,13 @@ GpStatus WINGDIPAPI GdipGetRegionHRgn(GpRegion* region, GpGraphics* graphics, HR
 }
 
 GpStatus WINGDIPAPI GdipIsEmptyRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
-  return ask(region, graphics, false, result, [](RegionObject& r, const Matrix2D& m, bool* answer) {
-    return r.answers.isEmpty(r.shape, m, answer);
-  });
+  return ask(region, graphics, false, result,
+             [](RegionObject& r, const Matrix2D& m, bool* answer) { return r.answers.isEmpty(r.shape, m, answer); });
 }
 
 GpStatus WINGDIPAPI GdipIsInfiniteRegion(GpRegion* region, GpGraphics* graphics, BOOL* result) {
-  return ask(region, graphics, false, result, [](RegionObject& r, const Matrix2D& m, bool* answer) {
-    return r.answers.isInfinite(r.shape, m, answer);
-  });
+  return ask(region, graphics, false, result,
+             [](RegionObject& r, const Matrix2D& m, bool* answer) { return r.answers.isInfinite(r.shape, m, answer); });
 }
 
 GpStatus WINGDIPAPI GdipIsVisibleRegionPoint(GpRegion* region, REAL x, REAL y, GpGraphics* graphics, BOOL* result) {

@@ -43,19 +43,22 @@ Status unionBounds(const std::vector<std::pair<RegionShape, Matrix2D>>& operands
   // How far a box reaches on a side, larger is farther: -y0, y1, -x0, x1.
   auto reach = [](const PixelBox& b, int side) -> int64_t {
     switch (side) {
-      case 0: return -int64_t(b.y0);
-      case 1: return b.y1;
-      case 2: return -int64_t(b.x0);
-      default: return b.x1;
+      case 0:
+        return -int64_t(b.y0);
+      case 1:
+        return b.y1;
+      case 2:
+        return -int64_t(b.x0);
+      default:
+        return b.x1;
     }
   };
   std::vector<size_t> order(n);
   int64_t found[4] = {0, 0, 0, 0};
   for (int side = 0; side < 4; ++side) {
     for (size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return reach(geometry[a], side) > reach(geometry[b], side);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return reach(geometry[a], side) > reach(geometry[b], side); });
     bool have = false;
     for (size_t i : order) {
       if (geometry[i].empty()) continue;
@@ -147,10 +150,8 @@ Status RegionAnswers::isInfinite(const RegionShape& s, const Matrix2D& m, bool* 
       // Infinite when it is the square: no pixels beyond the square (the
       // strips of the geometry's box around it), none of the square outside.
       const PixelBox g = *geometry_, q = RegionShape::squareWindow();
-      const PixelBox strips[4] = {{g.x0, g.y0, g.x1, q.y0},
-                                  {g.x0, q.y1, g.x1, g.y1},
-                                  {g.x0, q.y0, q.x0, q.y1},
-                                  {q.x1, q.y0, g.x1, q.y1}};
+      const PixelBox strips[4] = {
+          {g.x0, g.y0, g.x1, q.y0}, {g.x0, q.y1, g.x1, g.y1}, {g.x0, q.y0, q.x0, q.y1}, {q.x1, q.y0, g.x1, q.y1}};
       for (const PixelBox& strip : strips) {
         DeviceRegion beyond;
         Status st = firstPixels(s, m, strip, 0, &beyond);

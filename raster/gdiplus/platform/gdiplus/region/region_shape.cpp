@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "common/thread_scratch.h"
+#include "gdiplus/core/failure.h"
 #include "gdiplus/geometry/flatten.h"
 #include "gdiplus/raster/aliased_boxes.h"
-#include "gdiplus/core/failure.h"
-#include "common/thread_scratch.h"
 
 namespace qv {
 
@@ -167,9 +167,9 @@ void clampToReach(DeviceRegion* region) {
   if (region->isInfinite() || region->isEmpty()) return;
   const pixman_box32_t* e = pixman_region32_extents(const_cast<pixman_region32_t*>(region->pixman()));
   if (e->x1 < kReachBox.x0 || e->y1 < kReachBox.y0 || e->x2 > kReachBox.x1 || e->y2 > kReachBox.y1)
-    region->combine(DeviceRegion::fromRect(kReachBox.x0, kReachBox.y0, kReachBox.x1 - kReachBox.x0,
-                                           kReachBox.y1 - kReachBox.y0),
-                    Gdiplus::CombineModeIntersect);
+    region->combine(
+        DeviceRegion::fromRect(kReachBox.x0, kReachBox.y0, kReachBox.x1 - kReachBox.x0, kReachBox.y1 - kReachBox.y0),
+        Gdiplus::CombineModeIntersect);
   normaliseInfinite(region);
 }
 
@@ -555,9 +555,8 @@ class RegionEvaluator {
 
   void cut(DeviceRegion* out) const {
     if (full_ || out->isEmpty()) return;
-    out->combine(
-        DeviceRegion::fromRect(window_.x0, window_.y0, window_.x1 - window_.x0, window_.y1 - window_.y0),
-        Gdiplus::CombineModeIntersect);
+    out->combine(DeviceRegion::fromRect(window_.x0, window_.y0, window_.x1 - window_.x0, window_.y1 - window_.y0),
+                 Gdiplus::CombineModeIntersect);
   }
 
   Status leaf(const RegionNode& n, const Matrix2D& m, DeviceRegion* out) {

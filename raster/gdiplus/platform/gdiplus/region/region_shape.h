@@ -19,9 +19,9 @@
 
 #include "gdiplus/geometry/matrix2d.h"
 #include "gdiplus/geometry/path_data.h"
-#include "gdiplustypes.h"
 #include "gdiplus/raster/clip_rows.h"
 #include "gdiplus/region/device_region.h"
+#include "gdiplustypes.h"
 
 namespace qv {
 

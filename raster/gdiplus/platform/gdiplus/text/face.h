@@ -15,14 +15,14 @@ std::mutex& textLock();
 struct Face {
   void* ftFace = nullptr;  // FT_Face, touched only under textLock()
   uint16_t emHeight = 2048;
-  uint16_t cellAscent = 0;   // usWinAscent
-  uint16_t cellDescent = 0;  // usWinDescent
-  uint16_t lineSpacing = 0;  // max(win sum, hhea ascender - descender + line gap)
+  uint16_t cellAscent = 0;        // usWinAscent
+  uint16_t cellDescent = 0;       // usWinDescent
+  uint16_t lineSpacing = 0;       // max(win sum, hhea ascender - descender + line gap)
   int16_t underlinePosition = 0;  // centre of the stroke, above the baseline (negative: below)
   int16_t underlineThickness = 0;
   int16_t strikeoutPosition = 0;  // top of the stroke, above the baseline
   int16_t strikeoutSize = 0;
-  bool bold = false;    // the face's own style
+  bool bold = false;  // the face's own style
   bool italic = false;
 };
 

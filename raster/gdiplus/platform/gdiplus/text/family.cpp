@@ -52,12 +52,8 @@ std::string lower(std::string s) {
 // Families that are installed under another name with the same metrics.
 bool isSubstitute(const std::string& requested, const std::string& matched) {
   static const char* const kPairs[][2] = {
-      {"arial", "liberation sans"},
-      {"helvetica", "liberation sans"},
-      {"times new roman", "liberation serif"},
-      {"times", "liberation serif"},
-      {"courier new", "liberation mono"},
-      {"courier", "liberation mono"},
+      {"arial", "liberation sans"},  {"helvetica", "liberation sans"},   {"times new roman", "liberation serif"},
+      {"times", "liberation serif"}, {"courier new", "liberation mono"}, {"courier", "liberation mono"},
   };
   for (const auto& p : kPairs)
     if (requested == p[0] && matched == p[1]) return true;
@@ -107,16 +103,20 @@ std::unique_ptr<FamilyData> build(const Match& regular) {
     bool wantBold = (s & 1) != 0, wantItalic = (s & 2) != 0;
     StyledFace sf{base, wantBold, wantItalic};
     Match m;
-    if (s != 0 && fcMatch(regular.family, wantBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
-                          wantItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN, &m) &&
+    if (s != 0 &&
+        fcMatch(regular.family, wantBold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
+                wantItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN, &m) &&
         lower(m.family) == lower(regular.family)) {
       // The face's own style flags decide: fontconfig's answer may echo
       // the weight asked for rather than the face's.
       const Face* f = faceOf(m.file, m.index);
       bool isBold = f && f->bold, isItalic = f && f->italic;
-      if (f && isBold == wantBold && isItalic == wantItalic) sf = StyledFace{f, false, false};
-      else if (f && isBold == wantBold && !isItalic) sf = StyledFace{f, false, wantItalic};
-      else if (f && isItalic == wantItalic && !isBold) sf = StyledFace{f, wantBold, false};
+      if (f && isBold == wantBold && isItalic == wantItalic)
+        sf = StyledFace{f, false, false};
+      else if (f && isBold == wantBold && !isItalic)
+        sf = StyledFace{f, false, wantItalic};
+      else if (f && isItalic == wantItalic && !isBold)
+        sf = StyledFace{f, wantBold, false};
     }
     fam->styles[s] = sf;
   }

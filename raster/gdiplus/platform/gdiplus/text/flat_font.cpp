@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/text/text_access.h"
 #include "win32/win32_internal.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -17,8 +17,7 @@ using namespace Gdiplus;
 namespace {
 
 GpStatus makeFont(const text::FamilyData* family, REAL emSize, INT style, INT unit, GpFont** font) {
-  if (!family || !font || !std::isfinite(emSize) || !(emSize > 0) || style < 0 || style > 15 ||
-      !text::isFontUnit(unit))
+  if (!family || !font || !std::isfinite(emSize) || !(emSize > 0) || style < 0 || style > 15 || !text::isFontUnit(unit))
     return qv::fail(InvalidParameter);
   return publish(std::make_unique<FontObject>(family, emSize, style, Unit(unit)), font);
 }
@@ -62,8 +61,9 @@ GpStatus WINGDIPAPI GdipCreateFontFromLogfontA(HDC hdc, GDIPCONST LOGFONTA* logf
     // A negative height is the em height, a positive one the cell height
     // (ascent + descent), zero a 12-point default at the DC's resolution.
     double h = logfont->lfHeight;
-    double em = h < 0 ? -h : h > 0 ? h * face.emHeight / double(face.cellAscent + face.cellDescent)
-                                   : 12.0 * dpiY / 72.0;
+    double em = h < 0   ? -h
+                : h > 0 ? h * face.emHeight / double(face.cellAscent + face.cellDescent)
+                        : 12.0 * dpiY / 72.0;
     INT style = (logfont->lfWeight >= FW_BOLD ? FontStyleBold : 0) | (logfont->lfItalic ? FontStyleItalic : 0) |
                 (logfont->lfUnderline ? FontStyleUnderline : 0) | (logfont->lfStrikeOut ? FontStyleStrikeout : 0);
     return makeFont(family, REAL(em), style, UnitWorld, font);

@@ -5,9 +5,9 @@
 // it), and a delete call answers Ok and leaves them alive.
 #include <mutex>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/text/text_objects.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -15,11 +15,10 @@ using namespace Gdiplus;
 
 namespace {
 
-constexpr INT kKnownFlags = StringFormatFlagsDirectionRightToLeft | StringFormatFlagsDirectionVertical |
-                            StringFormatFlagsNoFitBlackBox | StringFormatFlagsDisplayFormatControl |
-                            StringFormatFlagsNoFontFallback | StringFormatFlagsMeasureTrailingSpaces |
-                            StringFormatFlagsNoWrap | StringFormatFlagsLineLimit | StringFormatFlagsNoClip |
-                            INT(0x80000000u);
+constexpr INT kKnownFlags =
+    StringFormatFlagsDirectionRightToLeft | StringFormatFlagsDirectionVertical | StringFormatFlagsNoFitBlackBox |
+    StringFormatFlagsDisplayFormatControl | StringFormatFlagsNoFontFallback | StringFormatFlagsMeasureTrailingSpaces |
+    StringFormatFlagsNoWrap | StringFormatFlagsLineLimit | StringFormatFlagsNoClip | INT(0x80000000u);
 
 bool isAlignment(INT a) { return a >= StringAlignmentNear && a <= StringAlignmentFar; }
 

@@ -5,13 +5,13 @@
 #include <new>
 #include <vector>
 
+#include "gdiplus/core/failure.h"
 #include "gdiplus/device/flat_draw_support.h"
 #include "gdiplus/geometry/path_builder.h"
 #include "gdiplus/geometry/path_object.h"
 #include "gdiplus/text/layout.h"
 #include "gdiplus/text/scratch_glyphs.h"
 #include "gdiplus/text/text_access.h"
-#include "gdiplus/core/failure.h"
 
 using namespace qv;
 using namespace qv::gdip;
@@ -38,10 +38,9 @@ const StringFormatObject& formatOr(const void* format, const StringFormatObject&
 
 extern "C" {
 
-GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* string, INT length,
-                                      GDIPCONST GpFont* font, GDIPCONST RectF* layoutRect,
-                                      GDIPCONST GpStringFormat* stringFormat, RectF* boundingBox,
-                                      INT* codepointsFitted, INT* linesFilled) {
+GpStatus WINGDIPAPI GdipMeasureString(GpGraphics* graphics, GDIPCONST WCHAR* string, INT length, GDIPCONST GpFont* font,
+                                      GDIPCONST RectF* layoutRect, GDIPCONST GpStringFormat* stringFormat,
+                                      RectF* boundingBox, INT* codepointsFitted, INT* linesFilled) {
   return withGraphics(graphics, [&](GraphicsObject& g) -> GpStatus {
     FontObject* f = lookup<FontObject>(font);
     int units = 0;
@@ -72,9 +71,9 @@ GpStatus WINGDIPAPI GdipDrawString(GpGraphics* graphics, GDIPCONST WCHAR* string
   });
 }
 
-GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT length,
-                                      GDIPCONST GpFontFamily* family, INT style, REAL emSize,
-                                      GDIPCONST RectF* layoutRect, GDIPCONST GpStringFormat* format) {
+GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT length, GDIPCONST GpFontFamily* family,
+                                      INT style, REAL emSize, GDIPCONST RectF* layoutRect,
+                                      GDIPCONST GpStringFormat* format) {
   return guarded([&]() -> GpStatus {
     PathObject* p = lookup<PathObject>(path);
     FontFamilyObject* fam = lookup<FontFamilyObject>(family);
@@ -85,8 +84,7 @@ GpStatus WINGDIPAPI GdipAddPathString(GpPath* path, GDIPCONST WCHAR* string, INT
     StringFormatObject fallback;
     text::GlyphsInUse glyphs;
     text::Line line;
-    text::layoutLine(string, units, *fam->data, style, emSize, *layoutRect, formatOr(format, fallback), glyphs.v,
-                     line);
+    text::layoutLine(string, units, *fam->data, style, emSize, *layoutRect, formatOr(format, fallback), glyphs.v, line);
     size_t added = 8;  // the underline and strike-out bars
     for (const text::PlacedGlyph& pg : glyphs.v) added += pg.glyph->points.size();
     if (p->data.size() + added > path::kMaxPoints) return qv::fail(OutOfMemory);

@@ -27,8 +27,8 @@ struct Key {
 
 struct KeyHash {
   size_t operator()(const Key& k) const {
-    return hashFinish(hashMix(hashSeed(uint64_t(reinterpret_cast<uintptr_t>(k.face))),
-                              (uint64_t(k.codePoint) << 8) | k.synth));
+    return hashFinish(
+        hashMix(hashSeed(uint64_t(reinterpret_cast<uintptr_t>(k.face))), (uint64_t(k.codePoint) << 8) | k.synth));
   }
 };
 

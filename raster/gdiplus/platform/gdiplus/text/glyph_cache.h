@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "gdiplustypes.h"
 #include "gdiplus/text/family.h"
+#include "gdiplustypes.h"
 
 namespace qv::text {
 

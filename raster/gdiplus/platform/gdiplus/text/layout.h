@@ -18,11 +18,11 @@ struct PlacedGlyph {
 };
 
 struct Line {
-  Gdiplus::RectF box;     // the measured box
-  double baseline = 0;    // y of the baseline
-  double scale = 0;       // world units per design unit
-  double fullWidth = 0;   // advance of every glyph, trailing spaces included
-  int unitsFitted = 0;    // UTF-16 units laid out
+  Gdiplus::RectF box;    // the measured box
+  double baseline = 0;   // y of the baseline
+  double scale = 0;      // world units per design unit
+  double fullWidth = 0;  // advance of every glyph, trailing spaces included
+  int unitsFitted = 0;   // UTF-16 units laid out
   int lines = 0;
   const StyledFace* face = nullptr;
 };

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "common/thread_scratch.h"
 #include "gdiplus/geometry/outline_run.h"
 #include "gdiplus/text/layout.h"
-#include "common/thread_scratch.h"
 
 namespace qv::text {
 

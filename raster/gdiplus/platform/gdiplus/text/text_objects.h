@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "common/object.h"
-#include "gdiplustypes.h"
 #include "gdiplus/text/family.h"
+#include "gdiplustypes.h"
 
 namespace qv {
 
