@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utf8_name.h"
 #include "win32/win32_internal.h"
 
 namespace {
@@ -57,38 +58,6 @@ HENHMETAFILE fromFile(const std::string& name) {
   return fromBytes(std::move(bytes));
 }
 
-// UTF-16 to UTF-8; false for unpaired surrogates.
-bool utf8(LPCWSTR w, std::string* out) {
-  for (size_t i = 0; w[i]; ++i) {
-    if (i > 4096) return false;
-    uint32_t c = uint16_t(w[i]);
-    if (c >= 0xD800 && c < 0xDC00) {
-      uint32_t lo = uint16_t(w[i + 1]);
-      if (lo < 0xDC00 || lo >= 0xE000) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c < 0xE000) {
-      return false;
-    }
-    if (c < 0x80) {
-      out->push_back(char(c));
-    } else if (c < 0x800) {
-      out->push_back(char(0xC0 | (c >> 6)));
-      out->push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out->push_back(char(0xE0 | (c >> 12)));
-      out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(char(0x80 | (c & 0x3F)));
-    } else {
-      out->push_back(char(0xF0 | (c >> 18)));
-      out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
-      out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(char(0x80 | (c & 0x3F)));
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" {
@@ -120,7 +89,7 @@ HENHMETAFILE WINAPI GetEnhMetaFileW(LPCWSTR lpName) {
     return nullptr;
   }
   std::string name;
-  if (!utf8(lpName, &name)) {
+  if (!qv::utf8FromUtf16Name(lpName, &name)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

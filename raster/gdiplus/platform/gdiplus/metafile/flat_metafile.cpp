@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/utf8_name.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/device/devices.h"
 #include "gdiplus/device/graphics_object.h"
@@ -35,34 +36,7 @@ GpStatus readDescription(const WCHAR* d, std::u16string* out) {
 // UTF-16 to the UTF-8 the file system takes; unpaired surrogates and
 // over-long names are refused.
 GpStatus utf8Path(const WCHAR* name, std::string* out) {
-  out->clear();
-  for (size_t i = 0; name[i]; ++i) {
-    if (i > 4096) return qv::fail(InvalidParameter);
-    uint32_t c = uint16_t(name[i]);
-    if (c >= 0xD800 && c < 0xDC00) {
-      uint32_t lo = uint16_t(name[i + 1]);
-      if (lo < 0xDC00 || lo >= 0xE000) return qv::fail(InvalidParameter);
-      c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c < 0xE000) {
-      return qv::fail(InvalidParameter);
-    }
-    if (c < 0x80) {
-      out->push_back(char(c));
-    } else if (c < 0x800) {
-      out->push_back(char(0xC0 | (c >> 6)));
-      out->push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out->push_back(char(0xE0 | (c >> 12)));
-      out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(char(0x80 | (c & 0x3F)));
-    } else {
-      out->push_back(char(0xF0 | (c >> 18)));
-      out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
-      out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-      out->push_back(char(0x80 | (c & 0x3F)));
-    }
-  }
+  if (!utf8FromUtf16Name(name, out)) return qv::fail(InvalidParameter);
   if (out->empty()) return qv::fail(Gdiplus::Win32Error);
   return Ok;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/utf8_name.h"
 #include "gdiplus/core/flat_support.h"
 #include "gdiplus/device/graphics_access.h"
 #include "gdiplus/device/graphics_object.h"
@@ -21,26 +22,7 @@ namespace {
 constexpr long kMaxFileBytes = long(emf::kMaxMetafileBytes);
 
 // UTF-16 file name to the UTF-8 the file system takes.
-bool utf8Name(const WCHAR* w, std::string* out) {
-  out->clear();
-  for (size_t i = 0; w[i]; ++i) {
-    if (i > 4096) return false;
-    uint32_t c = uint16_t(w[i]);
-    if (c >= 0xD800 && c < 0xDC00) {
-      uint32_t lo = uint16_t(w[i + 1]);
-      if (lo < 0xDC00 || lo >= 0xE000) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c < 0xE000) {
-      return false;
-    }
-    int extra = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    static const uint8_t lead[] = {0x00, 0xC0, 0xE0, 0xF0};
-    out->push_back(char(lead[extra] | (c >> (6 * extra))));
-    for (int k = extra - 1; k >= 0; --k) out->push_back(char(0x80 | ((c >> (6 * k)) & 0x3F)));
-  }
-  return !out->empty();
-}
+bool utf8Name(const WCHAR* w, std::string* out) { return qv::utf8FromUtf16Name(w, out) && !out->empty(); }
 
 GpStatus readFile(const WCHAR* name, std::vector<uint8_t>* out) {
   std::string path;

@@ -142,6 +142,15 @@ void RecordingDevice::toDevice(const PathData& path, const Matrix2D& m) {
 
 emf::PathView RecordingDevice::deviceView() const { return {points_.data(), types_.data(), points_.size()}; }
 
+bool RecordingDevice::pathBounds(double grow, bool aa, const GraphicsSettings& s, emf::RectL* out) const {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  for (const emf::PointF& p : points_) {
+    x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
+    x1 = std::max(x1, double(p.x)), y1 = std::max(y1, double(p.y));
+  }
+  return drawBounds(x0, y0, x1, y1, grow, aa, s, out);
+}
+
 bool RecordingDevice::drawBounds(double x0, double y0, double x1, double y1, double grow, bool aa,
                                  const GraphicsSettings& s, emf::RectL* out) const {
   if (!(x0 <= x1) || !(y0 <= y1)) return false;
@@ -731,13 +740,8 @@ Status RecordingDevice::onClear(Gdiplus::ARGB color, const GraphicsSettings& s) 
 
 Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brush, const DrawContext& ctx) {
   toDevice(path, geometryToDevice(ctx));
-  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (const emf::PointF& p : points_) {
-    x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
-    x1 = std::max(x1, double(p.x)), y1 = std::max(y1, double(p.y));
-  }
   emf::RectL bounds;
-  if (!drawBounds(x0, y0, x1, y1, 0, ctx.antialias(), ctx.settings, &bounds)) return Ok;
+  if (!pathBounds(0, ctx.antialias(), ctx.settings, &bounds)) return Ok;
   emf_.includeBounds(bounds);
   Status st = Ok;
   Matrix2D geometry = geometryToDevice(ctx);
@@ -755,17 +759,12 @@ Status RecordingDevice::onFillPath(const PathData& path, const BrushObject& brus
 
 Status RecordingDevice::onStrokePath(const PathData& path, const PenObject& pen, const DrawContext& ctx) {
   toDevice(path, geometryToDevice(ctx));
-  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (const emf::PointF& p : points_) {
-    x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
-    x1 = std::max(x1, double(p.x)), y1 = std::max(y1, double(p.y));
-  }
   double w = penDeviceWidth(pen, ctx);
   // Miter joins reach out to the limit times half the width; square caps
   // to their corners, half the diagonal.
   double grow = w / 2 * (pen.lineJoin == Gdiplus::LineJoinMiter ? std::max(1.5f, pen.miterLimit) : 1.5);
   emf::RectL bounds;
-  if (!drawBounds(x0, y0, x1, y1, grow, true, ctx.settings, &bounds)) return Ok;
+  if (!pathBounds(grow, true, ctx.settings, &bounds)) return Ok;
   emf_.includeBounds(bounds);
   Status st = Ok;
   if (gdi_) {
@@ -812,13 +811,8 @@ Status RecordingDevice::onFillRects(const Gdiplus::RectF* rects, int count, cons
   }
   if (box.empty()) return Ok;
   toDevice(box, geometryToDevice(ctx));
-  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-  for (const emf::PointF& p : points_) {
-    x0 = std::min(x0, double(p.x)), y0 = std::min(y0, double(p.y));
-    x1 = std::max(x1, double(p.x)), y1 = std::max(y1, double(p.y));
-  }
   emf::RectL bounds;
-  if (!drawBounds(x0, y0, x1, y1, 0, ctx.antialias(), ctx.settings, &bounds)) return Ok;
+  if (!pathBounds(0, ctx.antialias(), ctx.settings, &bounds)) return Ok;
   emf_.includeBounds(bounds);
   Status st = Ok;
   Matrix2D geometry = geometryToDevice(ctx);

@@ -118,6 +118,8 @@ class RecordingDevice final : public Device {
   // Device pixels a draw may touch, cut to the clip; false when none.
   bool drawBounds(double x0, double y0, double x1, double y1, double grow, bool aa, const GraphicsSettings& s,
                   emf::RectL* out) const;
+  // The same for the device path last made by toDevice.
+  bool pathBounds(double grow, bool aa, const GraphicsSettings& s, emf::RectL* out) const;
   Gdiplus::Status fail(Gdiplus::Status s);
 
   std::shared_ptr<Recording> rec_;
